@@ -1,0 +1,277 @@
+// The contact search dialog: both its callers, the search by the beginning of names and firms
+// (case-insensitive, German letters folded, "*" as the only wildcard), its messages and the
+// count label.
+#include "kontakt_fixture.h"
+
+#include "contacts/Kontakt.h"
+#include "contacts/KontaktUebers.h"
+#include "contacts/SuchKont.h"
+#include "contacts/modKontakt.h"
+
+#include "core/Main.h"
+#include "core/modMain.h"
+#include "core/plugins.h"
+
+#include "forms/statusbar.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <set>
+
+using namespace kontakttest;
+
+namespace {
+
+const QString KeineGefunden = QStringLiteral("Keine passenden Datensätze gefunden, bitte versuchen Sie es erneut!");
+
+class Suche : public KontaktTest
+{
+protected:
+    void SetUp() override
+    {
+        KontaktTest::SetUp();
+        // More contacts whose names test the comparison.
+        sql("INSERT INTO Kontakt (KNr, KategoNr, Nachname, Vorname, Firma) VALUES "
+            "(8, 4, 'MÜLLER', 'Grete', ''), (9, 1, 'Mueller', 'Udo', ''), "
+            "(10, 5, '100%_Bio''s', 'Eva', 'Percent & Co'), (11, 5, 'Baggersee', 'Ida', '')");
+        sql("INSERT INTO Mitglied (KNr, Geschlecht, Befreit, Bezahlt, Eintritt, Austritt, JG) VALUES "
+            "(9, 1, 0, 0, 0, 0, 0)");
+        starte();
+        forms::setModalHook([this](forms::Form &f) {
+            if (auto *k = qobject_cast<Kontakt *>(&f)) {
+                ++editorGezeigt;
+                ausSucheImEditor = gv().blnAusSuche;
+                k->resize(900, 600);
+                QApplication::processEvents();
+                if (editorSchritte)
+                    editorSchritte(*k);
+            } else if (auto *s = qobject_cast<SuchKont *>(&f)) {
+                ++dialogGezeigt;
+                s->resize(900, 500);
+                QApplication::processEvents();
+                if (imDialog)
+                    imDialog(*s);
+            }
+        });
+    }
+
+    SuchKont &dialog() { return forms::form<SuchKont>(); }
+
+    // What the user does in the dialog: a search text (pasted), a category, the button.
+    void suche(const QString &text, const QString &kategorie)
+    {
+        SuchKont &s = dialog();
+        s.txtSuch->setText(text);
+        const int i = s.cboKatego->findText(kategorie);
+        ASSERT_GE(i, 0) << kategorie.toStdString();
+        s.cboKatego->setCurrentIndex(i);
+        klicke(s.cmdSuch, s.cmdSuch->rect().center());
+    }
+    std::set<int> gefunden()
+    {
+        std::set<int> k;
+        const forms::GridList &l = dialog().tblSuch->top();
+        for (int r = 0; r < l.rowCount(); ++r)
+            k.insert(l.text(r, 0).toInt());
+        return k;
+    }
+    // A double-click on the result row of contact knr.
+    void doppelklickAuf(int knr)
+    {
+        forms::ListGrid &g = *dialog().tblSuch;
+        g.top().flush();
+        QTableView *view = g.view();
+        QAbstractItemModel *m = view->model();
+        int v = -1;
+        for (int i = 0; i < m->rowCount() && v < 0; ++i)
+            for (int c = 0; c < 2; ++c)
+                if (m->index(i, c).data().toString() == QString::number(knr))
+                    v = i;
+        ASSERT_GE(v, 0) << knr;
+        const QModelIndex i = m->index(v, m->columnCount() - 1);
+        view->scrollTo(i);
+        QApplication::processEvents();
+        klicke(view->viewport(), view->visualRect(i).center(), true);
+    }
+    // Opens the dialog as the contact overview's "tbSuch" does, with steps inside.
+    void oeffneVonKontakten(std::function<void(SuchKont &)> schritte)
+    {
+        imDialog = std::move(schritte);
+        klickeKnopf(uebersicht().findChild<QAction *>(QStringLiteral("tbSuch")));
+        imDialog = {};
+    }
+
+    std::function<void(SuchKont &)> imDialog;
+    int dialogGezeigt = 0;
+    bool ausSucheImEditor = false;
+};
+
+} // namespace
+
+TEST_F(Suche, FindsTheBeginningOfNamesAndFirmsWithinACategoryOrAll)
+{
+    struct Fall {
+        const char *text;
+        const char *kategorie;
+        std::set<int> knr;
+    };
+    const Fall faelle[] = {
+        {"mül", "Alle", {5, 8}},             // Müller, MÜLLER, not Mueller
+        {"MÜL", "Lieferanten", {5}},         // only that category's
+        {"mül", "Behörden", {8}},
+        {"köder", "Alle", {5}},              // a firm
+        {"ha", "Alle", {1}},                 // a first name
+        {"a", "Mitglieder (aktiv)", {}},     // nothing begins with it there
+        {"*see", "Alle", {11}},              // "*": contains
+        {"*ü*er", "Alle", {5, 8}},
+        {"%", "Alle", {}},                   // no wildcard of SQL
+        {"100%_", "Alle", {10}},             // ... but a plain letter
+        {"100%_Bio's", "Ohne", {10}},        // a quote is a letter too
+        {"_", "Alle", {}},
+        {"?", "Alle", {}},                   // nor the pattern language's
+        {"[a-z]", "Alle", {}},
+        {"#", "Alle", {}},
+    };
+    bool erste = true;
+    oeffneVonKontakten([&](SuchKont &s) {
+        EXPECT_EQ(s.cboKatego->itemText(0), QString("Alle"));
+        EXPECT_EQ(s.cboKatego->currentText(), QString("Alle"));
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(f.text);
+            SCOPED_TRACE(f.kategorie);
+            boxes.clear();
+            suche(QString::fromUtf8(f.text), QString::fromUtf8(f.kategorie));
+            if (f.knr.empty()) {
+                ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+                EXPECT_EQ(boxes.last().text, KeineGefunden);
+                continue;
+            }
+            EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+            EXPECT_EQ(gefunden(), f.knr);
+            EXPECT_EQ(s.lblGefDS->text(), QString::number(f.knr.size()));
+            erste = false;
+        }
+    });
+    EXPECT_FALSE(erste);
+    EXPECT_EQ(dialogGezeigt, 1);
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM Kontakt"), 11); // nothing written
+}
+
+TEST_F(Suche, TheResultRowsCarryNumberCategoryFirmAndNames)
+{
+    oeffneVonKontakten([&](SuchKont &s) {
+        suche(QStringLiteral("Köder"), QStringLiteral("Alle"));
+        const forms::GridList &l = s.tblSuch->top();
+        ASSERT_EQ(l.rowCount(), 1);
+        EXPECT_EQ(l.text(0, 0), QString("5"));
+        EXPECT_EQ(l.text(0, 1), QString("Lieferanten"));
+        EXPECT_EQ(l.text(0, 2), QString("Köder-Müller"));
+        EXPECT_EQ(l.text(0, 3), QString("Müller"));
+        EXPECT_EQ(l.text(0, 4), QString("Karl"));
+    });
+}
+
+TEST_F(Suche, EmptyInputIsRefusedAndNoMatchKeepsTheList)
+{
+    oeffneVonKontakten([&](SuchKont &s) {
+        suche(QStringLiteral("Sch"), QStringLiteral("Alle"));
+        ASSERT_EQ(gefunden(), (std::set<int>{2}));
+        for (const QString &leer : {QString(), QStringLiteral("  ")}) {
+            boxes.clear();
+            suche(leer, QStringLiteral("Alle"));
+            ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+            EXPECT_EQ(boxes.last().text, Eingabefehler);
+        }
+        boxes.clear();
+        suche(QStringLiteral("Zzz"), QStringLiteral("Alle"));
+        ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+        EXPECT_EQ(boxes.last().text, KeineGefunden);
+        EXPECT_EQ(boxes.last().title, QString("Torvana"));
+        EXPECT_EQ(gefunden(), (std::set<int>{2})); // untouched, and so is the count
+        EXPECT_EQ(s.lblGefDS->text(), QString("1"));
+    });
+}
+
+TEST_F(Suche, TheKeyFilterLetsLettersDigitsBlankAndStarThrough)
+{
+    oeffneVonKontakten([&](SuchKont &s) {
+        tippe(s.txtSuch, QStringLiteral("a1 *%_'?"));
+        EXPECT_EQ(s.txtSuch->text(), QString("a1 *"));
+    });
+}
+
+TEST_F(Suche, TheContactSideOpensTheEditorFromTheSearch)
+{
+    bool editorAusSuche = false;
+    imEditor([&](Kontakt &k) {
+        editorAusSuche = gv().blnAusSuche;
+        EXPECT_EQ(k.txtNName->text(), QString("Müller"));
+    });
+    oeffneVonKontakten([&](SuchKont &s) {
+        suche(QStringLiteral("mül"), QStringLiteral("Alle"));
+        doppelklickAuf(5);
+        EXPECT_FALSE(s.isVisible());
+    });
+    EXPECT_EQ(editorGezeigt, 1);
+    EXPECT_TRUE(editorAusSuche);
+    EXPECT_FALSE(gv().blnAusSuche);
+}
+
+TEST_F(Suche, WithoutTheRightTheEditorStaysClosed)
+{
+    sql("UPDATE Gruppen SET Kontakt = 0");
+    oeffneVonKontakten([&](SuchKont &) {
+        suche(QStringLiteral("mül"), QStringLiteral("Alle"));
+        boxes.clear();
+        doppelklickAuf(5);
+        ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+        EXPECT_EQ(boxes.last().text, KeinRecht);
+    });
+    EXPECT_EQ(editorGezeigt, 0);
+}
+
+TEST_F(Suche, TheMemberPickerOffersOnlyTheMemberCategoriesAndHandsTheMemberOver)
+{
+    int uebernommen = -1;
+    QString knr;
+    core::einstiege().bereiche.UebernehmeKontakt = [&](forms::ListGrid &tblSuch, int &row) {
+        uebernommen = row;
+        knr = tblSuch.top().text(row, 0);
+        EXPECT_FALSE(dialog().isVisible());
+    };
+    gv().intSuchAufruf = 1;
+    imDialog = [&](SuchKont &s) {
+        ASSERT_EQ(s.cboKatego->count(), 2);
+        EXPECT_EQ(s.cboKatego->itemText(0), QString("Mitglieder (aktiv)"));
+        EXPECT_EQ(s.cboKatego->itemText(1), QString("Mitglieder (passiv)"));
+        EXPECT_EQ(s.cboKatego->currentText(), QString("Mitglieder (aktiv)"));
+        suche(QStringLiteral("M"), QStringLiteral("Mitglieder (aktiv)"));
+        ASSERT_EQ(gefunden(), (std::set<int>{1, 9})); // Meier, Mueller: not MÜLLER of Behörden
+        doppelklickAuf(9);
+    };
+    core::einstiege().bereiche.LeereSuchKont();
+    core::einstiege().bereiche.ZeigeSuchKont();
+    EXPECT_EQ(dialogGezeigt, 1);
+    EXPECT_EQ(knr, QString("9"));
+    EXPECT_GE(uebernommen, 0);
+    EXPECT_EQ(editorGezeigt, 0);
+}
+
+TEST_F(Suche, EmptyingClearsListTextAndCount)
+{
+    oeffneVonKontakten([&](SuchKont &s) {
+        suche(QStringLiteral("m"), QStringLiteral("Alle"));
+        ASSERT_GT(s.tblSuch->top().rowCount(), 0);
+    });
+    modKontakt::LeereSuchKont();
+    EXPECT_EQ(dialog().tblSuch->top().rowCount(), 0);
+    EXPECT_TRUE(dialog().txtSuch->text().isEmpty());
+    EXPECT_TRUE(dialog().lblGefDS->text().isEmpty());
+}
