@@ -2,6 +2,7 @@
 
 #include "core/modRun.h"
 
+#include "com/connpt.h"
 #include "com/variant.h"
 #include "common/datetext.h"
 #include "dao/oledate.h"
@@ -60,6 +61,18 @@ Datumsfeld::Datumsfeld(const QString &name, QWidget *parent) : QWidget(parent)
         container_->setProperty(DISPID_LD_DateFormat, com::Variant::i2(lzdDdmmyyyy));
         container_->setProperty(DISPID_LD_NullString, com::Variant::string(QString()));
         container_->setMinimumHeight(QLineEdit().sizeHint().height());
+        // A year typed with two digits gets the century of the program's rule (fullYear), as in
+        // every other date typed in the program, not the control's own (today's century).
+        connect(
+            container_, &ole::ControlContainer::controlEvent, this,
+            [](int dispid, com::EventArgs *args) {
+                if (dispid != DISPID_LDE_GetCentury || !args)
+                    return;
+                const LONG jahr = args->toInt(0, -1);
+                if (jahr >= 0 && jahr <= 99)
+                    args->setByRef(1, datetext::fullYear(int(jahr)) - jahr);
+            },
+            Qt::DirectConnection);
         layout->addWidget(container_);
         setFocusProxy(container_->controlWidget() ? container_->controlWidget() : container_);
     } else {

@@ -5,7 +5,8 @@
 // still works.
 //
 // The field holds no date (empty) or one day. Texts are "dd.MM.yyyy"; the value is an OLE date,
-// KeinDatum (0) for none.
+// KeinDatum (0) for none. A year typed with two digits is 1930 to 2029 (datetext::fullYear), in
+// the control as in the stand-in.
 
 #include <QWidget>
 

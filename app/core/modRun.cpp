@@ -223,8 +223,11 @@ int PruefeTasteDatum(int &KeyAscii)
 int PruefeTasteSuch(int &KeyAscii)
 {
     // Every letter, not only a to z: names hold umlauts, "ß" and letters such as "Ł" or "č".
+    // Names and firms also hold the apostrophe, the hyphen and the full stop ("O'Brien",
+    // "Meyer-Lüdenscheid", "St. Peter", "e.V."); the search matches them as they are.
     const int k = KeyAscii;
-    if (ziffer(k) || (k > 0 && QChar::isLetter(char32_t(k))) || k == forms::vbKeyBack || k == '*' || k == ' ')
+    if (ziffer(k) || (k > 0 && QChar::isLetter(char32_t(k))) || k == forms::vbKeyBack || k == '*' || k == ' ' ||
+        k == '\'' || k == '-' || k == '.')
         return k;
     return verweigere();
 }

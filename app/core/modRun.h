@@ -77,7 +77,8 @@ int PruefeTasteZahl(int &KeyAscii);
 int PruefeTasteKomma(int &KeyAscii);
 int PruefeTasteTel(int &KeyAscii); // also sets its argument to 0 when it refuses
 int PruefeTasteDatum(int &KeyAscii);
-int PruefeTasteSuch(int &KeyAscii); // digits, every letter, Backspace, "*" and blank
+// Digits, every letter, Backspace, "*", blank, apostrophe, hyphen and full stop.
+int PruefeTasteSuch(int &KeyAscii);
 
 // ---- names
 // Whether text can stand as a name of a record the lists show (a category, fish species, water,

@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <iterator>
+#include <utility>
 
 using namespace modFangbuch;
 
@@ -182,6 +183,7 @@ Fangbuch::Fangbuch()
     forms::installKeyPress(txtAnzahl, [](int &k) { k = modRun::PruefeTasteZahl(k); });
     forms::installKeyPress(txtGewicht, [](int &k) { k = modRun::PruefeTasteZahl(k); });
     forms::installKeyPress(txtMonNr, [this](int &k) { txtMonNr_KeyPress(k); });
+    connect(txtMonNr, &QLineEdit::textEdited, this, [this] { txtMonNr_Geaendert(); });
     for (QWidget *w : {static_cast<QWidget *>(txtAnzahl), static_cast<QWidget *>(txtGewicht),
                        static_cast<QWidget *>(txtMonNr), static_cast<QWidget *>(txtNotiz)})
         w->installEventFilter(this);
@@ -387,13 +389,18 @@ void Fangbuch::tblFList_DblClick(int row)
 void Fangbuch::txtMonNr_KeyPress(int &KeyAscii)
 {
     KeyAscii = modRun::PruefeTasteZahl(KeyAscii);
-    // Only a typed digit counts: Backspace, Enter and refused keys correct or leave the entry and
-    // move nothing on. After the second digit the number of fish is next, the field that follows
-    // in the order of entry. The focus moves once the digit has reached the field.
-    if (KeyAscii < '0' || KeyAscii > '9')
-        return;
-    if (++intTastenZaehler == 2)
-        QTimer::singleShot(0, txtAnzahl, [this] { txtAnzahl->setFocus(Qt::TabFocusReason); });
+    // Whether the field is complete is seen once the digit has reached it (txtMonNr_Geaendert):
+    // Backspace, Enter and refused keys move nothing on.
+    zifferImMonat_ = KeyAscii >= '0' && KeyAscii <= '9';
+}
+
+void Fangbuch::txtMonNr_Geaendert()
+{
+    // A month is complete with two digits in the field, whatever was typed, erased or
+    // overtyped on the way; the number of fish, next in the order of entry, follows.
+    static const QRegularExpression zweiZiffern(QStringLiteral("^[0-9]{2}$"));
+    if (std::exchange(zifferImMonat_, false) && zweiZiffern.match(txtMonNr->text()).hasMatch())
+        txtAnzahl->setFocus(Qt::TabFocusReason);
 }
 
 void Fangbuch::txtMonNr_LostFocus()
@@ -414,7 +421,6 @@ void Fangbuch::txtMonNr_LostFocus()
             txtFangMonat->setText(modRun::ErmittleMonatsname(wert));
         }
     }
-    intTastenZaehler = 0;
 }
 
 void Fangbuch::txtNotiz_LostFocus()

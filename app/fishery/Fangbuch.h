@@ -59,6 +59,8 @@ public:
     // Double-click on a grid row (position from 0; negative when no row was hit).
     void tblFList_DblClick(int row);
     void txtMonNr_KeyPress(int &KeyAscii);
+    // The text of txtMonNr changed by the user: two digits there move on to the number of fish.
+    void txtMonNr_Geaendert();
     void txtMonNr_LostFocus();
     void txtNotiz_LostFocus();
 
@@ -68,9 +70,6 @@ public:
     // the user's choice in the two boxes does; nothing happens when they are shown already.
     void ZeigeMonat(int jahr, int monat);
 
-    // Digits typed into txtMonNr since it last lost the focus.
-    int intTastenZaehler = 0;
-
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -79,6 +78,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The key just pressed in txtMonNr is a digit that goes into the field.
+    bool zifferImMonat_ = false;
     // A catch is loaded for change: the mode is "EDIT" and this window shows its number. A
     // mode "EDIT" left by another window, or one whose fields were emptied, is no change here.
     bool aendertFang() const;

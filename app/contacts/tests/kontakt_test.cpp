@@ -13,6 +13,7 @@
 #include "core/plugins.h"
 
 #include "com/variant.h"
+#include "common/datetext.h"
 #include "dao/oledate.h"
 #include "ole/container.h"
 
@@ -428,6 +429,42 @@ TEST_F(Editor, RefusedInputShowsTheMessageAndWritesNothing)
         modKontakt::LeereKontaktFelder();
     }
     EXPECT_EQ(name(3), QString("Lieferanten  [3]"));
+}
+
+// A year typed with two digits in the editor's date fields is that of the program's rule: 00 to
+// 29 are 2000 to 2029, 30 to 99 are 1930 to 1999. A year typed in full stays as typed.
+TEST_F(Editor, ATwoDigitYearTypedInADateFieldFollowsTheProgramsCenturyRule)
+{
+    const struct
+    {
+        const char *gebDat, *eintritt, *austritt;
+        QDate geb, ein, aus;
+    } faelle[] = {
+        {"120358", "010170", "010105", {1958, 3, 12}, {1970, 1, 1}, {2005, 1, 1}},
+        {"311229", "010130", "150699", {2029, 12, 31}, {1930, 1, 1}, {1999, 6, 15}},
+        {"12032058", "01011970", "", {2058, 3, 12}, {1970, 1, 1}, {}}, // years in full
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.gebDat);
+        boxes.clear();
+        neuerKontakt("Mitglieder (aktiv)", "Jahr", f.gebDat, [&](Kontakt &k) {
+            tippeDatum(k.txtGebDat, QString::fromLatin1(f.gebDat));
+            tippeDatum(k.txtEintritt, QString::fromLatin1(f.eintritt));
+            tippeDatum(k.txtAustritt, QString::fromLatin1(f.austritt));
+            k.txtNName->setFocus(); // the last field is left as well
+            QApplication::processEvents();
+            EXPECT_EQ(k.txtGebDat->text(), datetext::date(f.geb));
+            EXPECT_EQ(k.txtEintritt->text(), datetext::date(f.ein));
+        });
+        ASSERT_EQ(boxes.count(), 0u) << texte(boxes);
+        const qlonglong knr = letzterKontakt();
+        ASSERT_EQ(feld("SELECT Vorname FROM Kontakt WHERE KNr = ?", knr, "Vorname").toString(),
+                  QString::fromLatin1(f.gebDat));
+        const auto tag = [](const QDate &d) { return d.isValid() ? dao::ToOleDate(d) : 0.0; };
+        EXPECT_EQ(feld("SELECT GebDatum FROM Kontakt WHERE KNr = ?", knr, "GebDatum").toDouble(), tag(f.geb));
+        EXPECT_EQ(feld("SELECT Eintritt FROM Mitglied WHERE KNr = ?", knr, "Eintritt").toDouble(), tag(f.ein));
+        EXPECT_EQ(feld("SELECT Austritt FROM Mitglied WHERE KNr = ?", knr, "Austritt").toDouble(), tag(f.aus));
+    }
 }
 
 TEST_F(Editor, ADayTypedThatDoesNotExistIsAnInputErrorAndNothingIsWritten)

@@ -220,11 +220,42 @@ TEST_F(Suche, EmptyInputIsRefusedAndNoMatchEmptiesTheListAndTheCount)
     });
 }
 
-TEST_F(Suche, TheKeyFilterLetsLettersDigitsBlankAndStarThrough)
+TEST_F(Suche, TheKeyFilterLetsLettersDigitsBlankStarAndThePunctuationOfNamesThrough)
 {
     oeffneVonKontakten([&](SuchKont &s) {
-        tippe(s.txtSuch, QStringLiteral("a1 *%_'?"));
-        EXPECT_EQ(s.txtSuch->text(), QString("a1 *"));
+        tippe(s.txtSuch, QStringLiteral("a1 *%_'?-.[#"));
+        EXPECT_EQ(s.txtSuch->text(), QString("a1 *'-."));
+    });
+}
+
+// Names and firms with an apostrophe, a hyphen or a full stop are found by what the user types,
+// the characters matched as they are; "*" stays the wildcard.
+TEST_F(Suche, TypedNamesWithApostropheHyphenOrFullStopFindTheirContacts)
+{
+    sql("INSERT INTO Kontakt (KNr, KategoNr, Nachname, Vorname, Firma) VALUES "
+        "(30, 1, 'O''Brien', 'Anna', ''), (31, 1, 'OBrist', 'Otto', ''), "
+        "(32, 1, 'Meyer-Lüdenscheid', 'Jens', ''), (33, 1, 'Meyerlü', 'Max', ''), "
+        "(34, 1, 'St. Peter', 'Paul', ''), (35, 1, 'St Pauli', 'Pia', ''), "
+        "(36, 5, '', '', 'Angelverein Petri Heil e.V.'), (37, 5, '', '', 'Anglerbund eV')");
+    const struct
+    {
+        const char *getippt;
+        std::set<int> knr;
+    } faelle[] = {
+        {"O'Brien", {30}}, {"o'b", {30}},   {"Meyer-Lü", {32}},        {"St. P", {34}},
+        {"St.", {34}},     {"*e.V.", {36}}, {"Angelverein*e.V", {36}},
+    };
+    oeffneVonKontakten([&](SuchKont &s) {
+        for (const auto &fall : faelle) {
+            SCOPED_TRACE(fall.getippt);
+            boxes.clear();
+            const QString text = QString::fromUtf8(fall.getippt);
+            tippe(s.txtSuch, text);
+            EXPECT_EQ(s.txtSuch->text(), text);
+            klicke(s.cmdSuch, s.cmdSuch->rect().center());
+            EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+            EXPECT_EQ(gefunden(), fall.knr);
+        }
     });
 }
 

@@ -431,7 +431,6 @@ TEST_F(FangbuchTest, TheMonthFieldIsCompletedOrRefused)
         boxes.clear();
         f->txtFangMonat->clear();
         f->txtMonNr->setText(fall.eingabe);
-        f->intTastenZaehler = 2;
         f->txtMonNr_LostFocus();
         EXPECT_EQ(f->txtMonNr->text(), QString(fall.danach)) << fall.eingabe;
         EXPECT_EQ(f->txtFangMonat->text(), QString(fall.name)) << fall.eingabe;
@@ -439,7 +438,6 @@ TEST_F(FangbuchTest, TheMonthFieldIsCompletedOrRefused)
         if (fall.meldung) {
             EXPECT_EQ(boxes.last().text, Monatsfehler);
         }
-        EXPECT_EQ(f->intTastenZaehler, 0);
     }
 }
 
@@ -633,25 +631,71 @@ TEST_F(FangbuchTest, TheRegistrationLetsTheCoreReachTheCatchLog)
     core::LeereEinstiege();
 }
 
-TEST_F(FangbuchTest, TwoDigitsInTheMonthFieldMoveOnToTheCountOtherKeysNotCounting)
+namespace {
+
+// Keys as the user types them into the catch log window: each goes to the field that has the
+// focus then. "\b" is Backspace, "\t" Tab, "\x03" F3; other characters are typed as they are.
+void tippeImFenster(const char *tasten)
+{
+    for (const char *c = tasten; *c; ++c) {
+        QWidget *feld = QApplication::focusWidget();
+        ASSERT_NE(feld, nullptr) << "no field has the focus before key " << int(*c);
+        switch (*c) {
+        case '\b': QTest::keyClick(feld, Qt::Key_Backspace); break;
+        case '\t': QTest::keyClick(feld, Qt::Key_Tab); break;
+        case '\x03': QTest::keyClick(feld, Qt::Key_F3); break;
+        default: QTest::keyClick(feld, *c); break;
+        }
+        QApplication::processEvents(); // as between two key presses of a user
+    }
+}
+
+} // namespace
+
+TEST_F(FangbuchTest, TheMonthMovesOnToTheCountOnceItsFieldHoldsTwoDigits)
 {
     forms::RecordingBeep beep;
     f->Show();
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    f->txtMonNr->setFocus();
-    // A refused letter, Backspace and Enter count for nothing.
-    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Backspace, Qt::Key_Return})
-        QTest::keyClick(f->txtMonNr, key);
-    EXPECT_EQ(f->intTastenZaehler, 0);
-    EXPECT_EQ(beep.count(), 1);
-    QTest::keyClick(f->txtMonNr, Qt::Key_0);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(f->txtMonNr->hasFocus());
-    QTest::keyClick(f->txtMonNr, Qt::Key_7);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(f->txtAnzahl->hasFocus());
-    EXPECT_EQ(f->txtMonNr->text(), QString("07"));
-    EXPECT_EQ(f->txtFangMonat->text(), QString("Juli"));
-    EXPECT_EQ(f->intTastenZaehler, 0);
+    // A new catch: species, Tab, water, Tab, then the month and what follows it, F3.
+    const struct
+    {
+        const char *monatUndRest;
+        int monat, anzahl, gewicht;
+    } faelle[] = {
+        {"1\b123\t1250\x03", 12, 3, 1250},  // a slip corrected: "1" taken back before "12"
+        {"123\t1250\x03", 12, 3, 1250},     // typed straight
+        {"1\b\b083\t900\x03", 8, 3, 900},   // Backspace on an empty field too
+        {"0\b1\b103\t900\x03", 10, 3, 900}, // two slips
+        {"a093\t900\x03", 9, 3, 900},       // a refused letter counts for nothing
+        {"7\t4\t900\x03", 7, 4, 900},       // one digit: Tab leaves the field
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.monatUndRest);
+        const long long vorher = anzahlFaenge();
+        f->cboFArt->setFocus();
+        QApplication::processEvents();
+        tippeImFenster("Zander\tBaggersee\t");
+        ASSERT_TRUE(f->txtMonNr->hasFocus());
+        tippeImFenster(fall.monatUndRest);
+        ASSERT_EQ(anzahlFaenge(), vorher + 1) << texte(boxes);
+        const qlonglong neu = letzterFang();
+        EXPECT_EQ(spalte(neu, "FangMonat").toInt(), fall.monat);
+        EXPECT_EQ(spalte(neu, "Anzahl").toInt(), fall.anzahl);
+        EXPECT_EQ(spalte(neu, "Gewicht").toInt(), fall.gewicht);
+    }
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+    EXPECT_EQ(beep.count(), 1); // the letter
+
+    // A stored catch: the month selected on entering the field and overtyped moves on as well.
+    f->tblFList_DblClick(zeileVon(zander));
+    ASSERT_EQ(f->txtMonNr->text(), QString("07"));
+    f->cboGName->setFocus();
+    QApplication::processEvents();
+    tippeImFenster("\t115\x03");
+    EXPECT_EQ(spalte(zander, "FangMonat").toInt(), 11);
+    EXPECT_EQ(spalte(zander, "Anzahl").toInt(), 5);
+    EXPECT_EQ(spalte(zander, "Gewicht").toInt(), 1500);
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
 }

@@ -851,18 +851,21 @@ protected:
 
 } // namespace
 
-TEST_F(ArbeitImProgramm, TheSearchTakesEveryLetterOfANameAndFindsTheMember)
+TEST_F(ArbeitImProgramm, TheSearchTakesEveryLetterAndThePunctuationOfANameAndFindsTheMember)
 {
     sql("INSERT INTO Kontakt (KNr, KategoNr, Nachname, Vorname) VALUES "
-        "(20, 1, 'Müller', 'Jörg'), (21, 1, 'Öztürk', 'Ayşe'), (22, 1, 'Dvořák', 'Łukasz'), (23, 1, 'Groß', 'Čeněk')");
+        "(20, 1, 'Müller', 'Jörg'), (21, 1, 'Öztürk', 'Ayşe'), (22, 1, 'Dvořák', 'Łukasz'), (23, 1, 'Groß', 'Čeněk'), "
+        "(24, 1, 'O''Brien', 'Anna'), (25, 1, 'Meyer-Lüdenscheid', 'Jens'), (26, 1, 'St. Peter', 'Paul')");
     sql("INSERT INTO Mitglied (KNr, Geschlecht, Befreit, Bezahlt, Eintritt, Austritt, JG) VALUES "
-        "(20, 1, 0, 0, 0, 0, 0), (21, 0, 0, 0, 0, 0, 0), (22, 1, 0, 0, 0, 0, 0), (23, 1, 0, 0, 0, 0, 0)");
+        "(20, 1, 0, 0, 0, 0, 0), (21, 0, 0, 0, 0, 0, 0), (22, 1, 0, 0, 0, 0, 0), (23, 1, 0, 0, 0, 0, 0), "
+        "(24, 0, 0, 0, 0, 0, 0), (25, 1, 0, 0, 0, 0, 0), (26, 1, 0, 0, 0, 0, 0)");
     const struct
     {
         const char *getippt;
         const char *knr;
     } faelle[] = {
-        {"Müller", "20"}, {"müller", "20"}, {"Öz", "21"}, {"Łuk", "22"}, {"Groß", "23"}, {"Čen", "23"},
+        {"Müller", "20"}, {"müller", "20"},  {"Öz", "21"},       {"Łuk", "22"},   {"Groß", "23"},
+        {"Čen", "23"},    {"O'Brien", "24"}, {"Meyer-Lü", "25"}, {"St. P", "26"},
     };
     // The first search opens with the window, the others from its search button.
     bool erste = true;
