@@ -378,8 +378,6 @@ void RegistriereArbeit()
         ArbeitFenster().cmdMList->setEnabled(true);
         return true;
     };
-    // A member picked in the search dialog.
-    b.UebernehmeKontakt = [](forms::ListGrid &tblSuch, int &zeile) { modArbeit::UebernehmeKontakt(tblSuch, zeile); };
     // The search dialog's pick.
     b.UebernehmeKontakt = [](forms::ListGrid &tblSuch, int &zeile) { modArbeit::UebernehmeKontakt(tblSuch, zeile); };
     b.ArbeitsZugriff_Erlaubt = modArbeit::ArbeitsZugriff_Erlaubt;
