@@ -85,6 +85,10 @@ bool UebernehmeStunden(long &altesJahr);
 // transaction; false after a reported failure.
 bool Ueberpruefe_auf_Uebertrag(long &jahr);
 
+// Whether the year already holds carry-over entries (dated 1 January of it, with a carry-over
+// note), into gebucht. False after a reported failed read.
+bool UebertragGebucht(long jahr, bool &gebucht);
+
 // Has the group of the user in status panel 4 the work-hours right?
 bool ArbeitsZugriff_Erlaubt();
 
