@@ -183,6 +183,7 @@ bool UebernehmeKontakt(qlonglong knr, const QString &vorname, const QString &nac
     f.lblGesStd->setText(modRun::FormatZahl(loadTblArbeit(knr, jahrVon(*f.cboArbJahr))));
     f.lblPflStd->setText(modRun::FormatZahl(ErmittlePflichtStd()));
     f.lblErgStd->setText(modRun::FormatZahl(ErmittleSollHaben(zahlVon(*f.lblGesStd), zahlVon(*f.lblPflStd))));
+    f.AuswahlGeaendert();
     return true;
 }
 
