@@ -50,9 +50,23 @@ bool KontrolliereSystemJahr()
     if (antwort != forms::vbYes)
         return false;
 
+    const auto nichtGespeichert = [&] {
+        return beende(QStringLiteral("ACHTUNG: Der Wechsel in das Fangjahr %1 konnte nicht gespeichert werden, das "
+                                     "Fangjahr bleibt %2 !")
+                          .arg(g.intJahr)
+                          .arg(altesJahr));
+    };
+
     // Every question comes first; then the new year and what follows from it in one transaction,
     // during which no box waits for the user (the messages come after the commit).
     const bool zurueck = altesJahr >= g.intJahr;
+    const auto &w = core::einstiege().jahreswechsel;
+    // The carry-over into a year is booked once: a year set back by hand and rolled over again
+    // finds its carry-over entries, and neither books them a second time nor clears the fees
+    // paid meanwhile.
+    bool schonUebertragen = false;
+    if (!zurueck && w.UebertragGebucht && !w.UebertragGebucht(g.intJahr, schonUebertragen))
+        return nichtGespeichert();
     bool uebernehmen = false;
     if (zurueck) {
         forms::MsgBox(
@@ -61,6 +75,13 @@ bool KontrolliereSystemJahr()
                 modRun::Umbruch +
                 QStringLiteral(" kleiner ist als altes Fangjahr. Bitte überprüfen Sie ihre Systemzeit !"),
             forms::vbOKOnly + forms::vbCritical, modRun::Titel);
+    } else if (schonUebertragen) {
+        forms::MsgBox(
+            QStringLiteral("ACHTUNG: Die Mehr- u. Minderleistungen der Arb.-Std. sind bereits ins Fangjahr ") +
+                QString::number(g.intJahr) + QStringLiteral(" übernommen !") + modRun::Umbruch +
+                QStringLiteral("Sie werden nicht erneut gebucht, die Jahresbeitragsflags der Mitglieder "
+                               "bleiben unverändert !"),
+            forms::vbOKOnly + forms::vbInformation, TitelArbeit);
     } else {
         uebernehmen =
             forms::MsgBox(QStringLiteral("ACHTUNG: Mehrleistungen der Arb.-Std ins neue Fangjahr übernehmen !"),
@@ -70,7 +91,6 @@ bool KontrolliereSystemJahr()
                           forms::vbOKOnly + forms::vbInformation, modRun::Titel);
     }
 
-    const auto &w = core::einstiege().jahreswechsel;
     bool folgenOk = true;
     const bool geschrieben = trap.write(*g.wsDaten, [&] {
         // A step this road needs that no area has registered fails the roll-over before anything
@@ -82,7 +102,8 @@ bool KontrolliereSystemJahr()
         };
         if (zurueck) {
             brauche(w.Ueberpruefe_auf_Uebertrag, "Ueberpruefe_auf_Uebertrag");
-        } else {
+        } else if (!schonUebertragen) {
+            brauche(w.UebertragGebucht, "UebertragGebucht");
             if (uebernehmen)
                 brauche(w.UebernehmeStunden, "UebernehmeStunden");
             brauche(w.ReinitialisiereJB, "ReinitialisiereJB");
@@ -96,7 +117,7 @@ bool KontrolliereSystemJahr()
 
         if (zurueck) {
             folgenOk = w.Ueberpruefe_auf_Uebertrag(altesJahr);
-        } else {
+        } else if (!schonUebertragen) {
             if (uebernehmen)
                 folgenOk = w.UebernehmeStunden(altesJahr);
             if (folgenOk) {
@@ -115,10 +136,7 @@ bool KontrolliereSystemJahr()
             throw vb::Error(dao::err::Reserved, QStringLiteral("Der Jahreswechsel wurde nicht gespeichert."));
     });
     if (!geschrieben)
-        return beende(QStringLiteral("ACHTUNG: Der Wechsel in das Fangjahr %1 konnte nicht gespeichert werden, das "
-                                     "Fangjahr bleibt %2 !")
-                          .arg(g.intJahr)
-                          .arg(altesJahr));
+        return nichtGespeichert();
     return true;
 }
 

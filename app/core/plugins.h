@@ -122,8 +122,14 @@ struct Ladeschritte
 // areas, with the old catch year, inside its transaction. Each returns false after a failure it
 // has reported. None may stay empty: the roll-over then fails with error 91 before it writes
 // anything (the carry-over only when the user wants it carried over).
+//
+// UebertragGebucht is asked once the user has accepted a later year, before the transaction:
+// whether that new year already holds its carry-over entries (a roll-over into it has run before).
+// Then nothing is carried over and no fee flag is reset. A failed read ends the roll-over without
+// writing.
 struct Jahreswechsel
 {
+    std::function<bool(long neuesJahr, bool &gebucht)> UebertragGebucht;
     std::function<bool(long &altesJahr)> UebernehmeStunden;
     std::function<bool(long &jahr)> Ueberpruefe_auf_Uebertrag;
     std::function<bool()> ReinitialisiereJB;

@@ -73,6 +73,7 @@ TEST_F(Bereiche, TheProgramFillsEveryPlugInPoint)
         {"ladeschritte.InitialisiereKontaktUebers", gefuellt(e.ladeschritte.InitialisiereKontaktUebers)},
     };
     const Eintrag jahreswechsel[] = {
+        {"jahreswechsel.UebertragGebucht", gefuellt(e.jahreswechsel.UebertragGebucht)},
         {"jahreswechsel.UebernehmeStunden", gefuellt(e.jahreswechsel.UebernehmeStunden)},
         {"jahreswechsel.Ueberpruefe_auf_Uebertrag", gefuellt(e.jahreswechsel.Ueberpruefe_auf_Uebertrag)},
         {"jahreswechsel.ReinitialisiereJB", gefuellt(e.jahreswechsel.ReinitialisiereJB)},

@@ -257,8 +257,15 @@ bool Arbeit::aendertEintrag() const
     return modGVar::ImEditModus(*this) && !lblArbNr->text().isEmpty();
 }
 
+void Arbeit::AuswahlGeaendert()
+{
+    if (aendertEintrag() && (mitglied() != geladenMitglied_ || cboArbJahr->currentText() != geladenJahr_))
+        LeereArbeitFelder();
+}
+
 void Arbeit::cboArbJahr_Click()
 {
+    AuswahlGeaendert();
     // No member shown: an empty list, no hours done, and the required hours owed.
     lblGesStd->setText(modRun::FormatZahl(loadTblArbeit(mitglied(), cboArbJahr->currentText().toLong())));
     lblPflStd->setText(modRun::FormatZahl(ErmittlePflichtStd()));
@@ -292,6 +299,8 @@ void Arbeit::tblArbStd_DblClick(int row)
     LeereArbeitFelder();
     modGVar::SetzeEditModus(*this, row, [] { LeereArbeitFelder(); });
     loadArbeitsVorgang();
+    geladenMitglied_ = mitglied();
+    geladenJahr_ = cboArbJahr->currentText();
 }
 
 void Arbeit::txtArbStd_KeyPress(int &KeyAscii)
@@ -378,12 +387,11 @@ void RegistriereArbeit()
         ArbeitFenster().cmdMList->setEnabled(true);
         return true;
     };
-    // A member picked in the search dialog.
-    b.UebernehmeKontakt = [](forms::ListGrid &tblSuch, int &zeile) { modArbeit::UebernehmeKontakt(tblSuch, zeile); };
     // The search dialog's pick.
     b.UebernehmeKontakt = [](forms::ListGrid &tblSuch, int &zeile) { modArbeit::UebernehmeKontakt(tblSuch, zeile); };
     b.ArbeitsZugriff_Erlaubt = modArbeit::ArbeitsZugriff_Erlaubt;
     auto &jahr = e.jahreswechsel;
+    jahr.UebertragGebucht = modArbeit::UebertragGebucht;
     jahr.UebernehmeStunden = modArbeit::UebernehmeStunden;
     jahr.Ueberpruefe_auf_Uebertrag = modArbeit::Ueberpruefe_auf_Uebertrag;
 }

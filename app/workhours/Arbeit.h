@@ -76,6 +76,10 @@ public:
     qlonglong mitglied() const;
     // An entry is loaded for change: the mode is "EDIT" and lblArbNr shows its number.
     bool aendertEintrag() const;
+    // The member or the year shown may have changed (a member taken over, a year chosen): an
+    // entry loaded for another member or year is let go, the input fields emptied as by
+    // "Anz. löschen", so that the next booking is a new entry for what is shown.
+    void AuswahlGeaendert();
 
 protected:
     void Form_Load() override;
@@ -83,6 +87,10 @@ protected:
     void Form_Deactivate() override;
 
 private:
+    // The member and the year the loaded entry was picked under.
+    qlonglong geladenMitglied_ = 0;
+    QString geladenJahr_;
+
     // The activation's choice, run once the code that showed the window has set its flags.
     void aktiviert();
     void Buchen();

@@ -121,6 +121,22 @@ void AktualisiereSummen(Arbeit &f)
     f.lblErgStd->setText(modRun::FormatZahl(ErmittleSollHaben(zahlVon(*f.lblGesStd), zahlVon(*f.lblPflStd))));
 }
 
+// The numbers of the carry-over entries of a year: dated 1 January of it, with one of the two
+// notes the carry-over writes (other bookings of that day are not among them).
+std::vector<qlonglong> uebertragsEintraege(long jahr)
+{
+    dao::Recordset rs = gv().dbDaten.OpenRecordset(
+        "SELECT ArbNr FROM Arbeit WHERE Datum = ? AND (Notiz LIKE ? OR Notiz LIKE ?)", dao::dbOpenDynaset,
+        {dao::ToOleDate(QDate(int(jahr), 1, 1)), Mehr + QStringLiteral("*"), Minder + QStringLiteral("*")});
+    std::vector<qlonglong> nummern;
+    while (!rs.Eof()) {
+        nummern.push_back(rs.Fields(0).Value().toLongLong());
+        rs.MoveNext();
+    }
+    rs.Close();
+    return nummern;
+}
+
 void zeigeBefreit()
 {
     forms::MsgBox(
@@ -167,6 +183,7 @@ bool UebernehmeKontakt(qlonglong knr, const QString &vorname, const QString &nac
     f.lblGesStd->setText(modRun::FormatZahl(loadTblArbeit(knr, jahrVon(*f.cboArbJahr))));
     f.lblPflStd->setText(modRun::FormatZahl(ErmittlePflichtStd()));
     f.lblErgStd->setText(modRun::FormatZahl(ErmittleSollHaben(zahlVon(*f.lblGesStd), zahlVon(*f.lblPflStd))));
+    f.AuswahlGeaendert();
     return true;
 }
 
@@ -513,21 +530,8 @@ bool Ueberpruefe_auf_Uebertrag(long &jahr)
 {
     auto &g = gv();
     Trap trap(Modul, QStringLiteral("Ueberpruefe_auf_Uebertrag"));
-    const double datum = dao::ToOleDate(QDate(int(jahr), 1, 1));
-    // Only the entries the carry-over wrote: the date and one of its two notes.
-    const QVariantList parameter{datum, Mehr + QStringLiteral("*"), Minder + QStringLiteral("*")};
-
     std::vector<qlonglong> nummern;
-    const bool gelesen = trap.run([&] {
-        dao::Recordset rs =
-            g.dbDaten.OpenRecordset("SELECT ArbNr FROM Arbeit WHERE Datum = ? AND (Notiz LIKE ? OR Notiz LIKE ?)",
-                                    dao::dbOpenDynaset, parameter);
-        while (!rs.Eof()) {
-            nummern.push_back(rs.Fields(0).Value().toLongLong());
-            rs.MoveNext();
-        }
-        rs.Close();
-    });
+    const bool gelesen = trap.run([&] { nummern = uebertragsEintraege(jahr); });
     if (!gelesen)
         return false;
     if (nummern.empty())
@@ -551,6 +555,12 @@ bool Ueberpruefe_auf_Uebertrag(long &jahr)
         }
         arbeit.Close();
     });
+}
+
+bool UebertragGebucht(long jahr, bool &gebucht)
+{
+    Trap trap(Modul, QStringLiteral("UebertragGebucht"));
+    return trap.run([&] { gebucht = !uebertragsEintraege(jahr).empty(); });
 }
 
 bool ArbeitsZugriff_Erlaubt()

@@ -25,7 +25,8 @@ namespace modArbeit {
 // the caption "Arbeitscontrolling - <first name> <surname> -", the entries of the year chosen in
 // cboArbJahr with their sum, the required hours and the balance. A contact without member record
 // gets the missing-record box, an exempt member the three-line exemption box; the window then
-// keeps what it showed. Returns true when the member was taken over.
+// keeps what it showed. An entry loaded for another member is let go (Arbeit::AuswahlGeaendert).
+// Returns true when the member was taken over.
 bool UebernehmeKontakt(qlonglong knr, const QString &vorname, const QString &nachname);
 // The pick of the search dialog: row lngZeile of its grid tblSuch (column 0 the contact number,
 // 3 the surname, 4 the first name).
@@ -84,6 +85,10 @@ bool UebernehmeStunden(long &altesJahr);
 // other bookings of that day stay). Several such entries are announced first. One
 // transaction; false after a reported failure.
 bool Ueberpruefe_auf_Uebertrag(long &jahr);
+
+// Whether the year already holds carry-over entries (dated 1 January of it, with a carry-over
+// note), into gebucht. False after a reported failed read.
+bool UebertragGebucht(long jahr, bool &gebucht);
 
 // Has the group of the user in status panel 4 the work-hours right?
 bool ArbeitsZugriff_Erlaubt();

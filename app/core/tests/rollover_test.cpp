@@ -31,6 +31,12 @@ protected:
 const QString Q2 = "ACHTUNG: Mehrleistungen der Arb.-Std ins neue Fangjahr übernehmen !";
 const QString JB = "ACHTUNG: Jahresbeitragsflags der Mitglieder werden auf - nicht bezahlt - gesetzt !";
 const QString Verhindert = "Mehrleistungs - Übernahme durch User verhindert !";
+const QString SchonUebertragen = "ACHTUNG: Die Mehr- u. Minderleistungen der Arb.-Std. sind bereits ins Fangjahr "
+                                 "2024 übernommen !\n\r"
+                                 "Sie werden nicht erneut gebucht, die Jahresbeitragsflags der Mitglieder bleiben "
+                                 "unverändert !";
+const QString NichtGespeichert = "ACHTUNG: Der Wechsel in das Fangjahr 2024 konnte nicht gespeichert werden, das "
+                                 "Fangjahr bleibt 2023 !\n\rTorvana beendet sich jetzt !";
 const QString Zurueck =
     "ACHTUNG: Mehrleistung der Arb.Std. ins neue Jahr kann nicht übernommen werden, da akt. Jahr\n\r"
     " kleiner ist als altes Fangjahr. Bitte überprüfen Sie ihre Systemzeit !";
@@ -50,6 +56,9 @@ TEST_F(Jahreswechsel, EveryRoadCallsExactlyWhatItShould)
         std::vector<long> uebernommen, rueckgaengig;
         int reinitialisiert;
         QStringList texte; // after the first question
+        // What the check for a carry-over already in the new year finds; whether it can read.
+        bool schonGebucht = false;
+        bool pruefungGelingt = true;
     } wege[] = {
         {"gleiches Jahr", 2024, {}, true, true, 2024, {}, {}, 0, {}},
         {"abgelehnt", 2023, {forms::vbNo}, true, false, 2023, {}, {}, 0, {}},
@@ -67,13 +76,20 @@ TEST_F(Jahreswechsel, EveryRoadCallsExactlyWhatItShould)
          0,
          {Q2, "ACHTUNG: Der Wechsel in das Fangjahr 2024 konnte nicht gespeichert werden, das Fangjahr bleibt 2021 "
               "!\n\rTorvana beendet sich jetzt !"}},
+        {"Übertrag schon gebucht", 2023, {forms::vbYes}, true, true, 2024, {}, {}, 0, {SchonUebertragen}, true},
+        {"Prüfung scheitert", 2023, {forms::vbYes}, true, false, 2023, {}, {}, 0, {NichtGespeichert}, false, false},
     };
     for (const auto &weg : wege) {
         SCOPED_TRACE(weg.name);
         beginneWeg(weg.gespeichert, weg.antworten);
-        std::vector<long> uebernommen, rueckgaengig;
+        std::vector<long> uebernommen, rueckgaengig, geprueft;
         int reinitialisiert = 0;
         auto &w = core::einstiege().jahreswechsel;
+        w.UebertragGebucht = [&](long j, bool &gebucht) {
+            geprueft.push_back(j);
+            gebucht = weg.schonGebucht;
+            return weg.pruefungGelingt;
+        };
         w.UebernehmeStunden = [&](long &j) {
             uebernommen.push_back(j);
             return weg.uebernahmeGelingt;
@@ -89,6 +105,9 @@ TEST_F(Jahreswechsel, EveryRoadCallsExactlyWhatItShould)
         EXPECT_EQ(uebernommen, weg.uebernommen);
         EXPECT_EQ(rueckgaengig, weg.rueckgaengig);
         EXPECT_EQ(reinitialisiert, weg.reinitialisiert);
+        // Asked with the new year whenever the year goes forward.
+        const bool vorwaerts = weg.gespeichert < 2024 && weg.antworten.front() == forms::vbYes;
+        EXPECT_EQ(geprueft, vorwaerts ? std::vector<long>{2024} : std::vector<long>{});
         EXPECT_EQ(boxes.pendingAnswers(), 0u);
         if (weg.gespeichert == 2024) {
             EXPECT_EQ(boxes.count(), 0u);
@@ -125,12 +144,18 @@ TEST_F(Jahreswechsel, AMissingStepOfTheRoadFailsLoudlyAndWritesNothing)
         {"Übernahme ohne UebernehmeStunden", 2023, {forms::vbYes, forms::vbYes}, "UebernehmeStunden", {}},
         {"Beiträge ohne ReinitialisiereJB", 2023, {forms::vbYes, forms::vbNo}, "ReinitialisiereJB", Verhindert},
         {"Jahr zurück ohne Ueberpruefe_auf_Uebertrag", 2026, {forms::vbYes}, "Ueberpruefe_auf_Uebertrag", Zurueck},
+        {"Übernahme ohne UebertragGebucht", 2023, {forms::vbYes, forms::vbYes}, "UebertragGebucht", {}},
     };
     for (const auto &weg : wege) {
         SCOPED_TRACE(weg.name);
         beginneWeg(weg.gespeichert, weg.antworten);
         int gerufen = 0;
         auto &w = core::einstiege().jahreswechsel;
+        // The check only reads: it is not one of the steps that must not run.
+        w.UebertragGebucht = [](long, bool &gebucht) {
+            gebucht = false;
+            return true;
+        };
         w.UebernehmeStunden = [&](long &) { return ++gerufen > 0; };
         w.Ueberpruefe_auf_Uebertrag = [&](long &) { return ++gerufen > 0; };
         w.ReinitialisiereJB = [&] { return ++gerufen > 0; };
@@ -139,6 +164,8 @@ TEST_F(Jahreswechsel, AMissingStepOfTheRoadFailsLoudlyAndWritesNothing)
             w.UebernehmeStunden = nullptr;
         else if (fehlt == "ReinitialisiereJB")
             w.ReinitialisiereJB = nullptr;
+        else if (fehlt == "UebertragGebucht")
+            w.UebertragGebucht = nullptr;
         else
             w.Ueberpruefe_auf_Uebertrag = nullptr;
 

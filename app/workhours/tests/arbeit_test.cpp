@@ -543,19 +543,29 @@ TEST_F(ArbeitTest, ChangingOrDeletingAnEntryThatIsGoneShowsTheMissingRecord)
     EXPECT_EQ(f->tblArbStd->rowCount(), 2) << "the delete leaves the grid as it was";
 }
 
-TEST_F(ArbeitTest, ChangingTheYearWhileAnEntryIsLoadedBooksItForTheNewYear)
+TEST_F(ArbeitTest, ChangingTheYearWhileAnEntryIsLoadedLetsItGoAndTheSameYearKeepsIt)
 {
     ASSERT_TRUE(modArbeit::UebernehmeKontakt(1, "Hans", "Meier"));
     const qlonglong erster = f->tblArbStd->text(0, 0).toLongLong();
     doppelklick(erster);
-    f->cboArbJahr->setCurrentText("2023");
+    // The year it was loaded in, chosen again: still loaded.
+    f->cboArbJahr->setCurrentText("2024");
     f->cboArbJahr_Click();
     EXPECT_EQ(f->lblArbNr->text(), QString::number(erster));
     EXPECT_EQ(gv().strModus, QString("EDIT"));
+    // Another year: the fields are emptied, the entry stays in its year.
+    f->cboArbJahr->setCurrentText("2023");
+    f->cboArbJahr_Click();
+    EXPECT_EQ(f->lblArbNr->text(), QString());
+    EXPECT_EQ(f->txtArbStd->text(), QString());
+    EXPECT_EQ(gv().strModus, QString("SAVE"));
     knopf("tbBuchen");
-    EXPECT_EQ(spalte(erster, "Jahr").toInt(), 2023);
-    EXPECT_EQ(f->tblArbStd->rowCount(), 2);
-    EXPECT_EQ(summen(), QStringList({"17,50", "20,00", "-2,50"}));
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().text, Eingabefehler);
+    EXPECT_EQ(spalte(erster, "Jahr").toInt(), 2024);
+    EXPECT_EQ(spalte(erster, "ArbStd").toDouble(), 12.5);
+    EXPECT_EQ(f->tblArbStd->rowCount(), 1);
+    EXPECT_EQ(summen(), QStringList({"5,00", "20,00", "-15,00"}));
 }
 
 TEST_F(ArbeitTest, AYearWithoutMemberListsNothingAndOwesTheRequiredHours)
@@ -827,6 +837,23 @@ protected:
         });
     }
 
+    // A double-click on the work-hours grid's row that shows entry arbNr.
+    void doppelklickEintrag(qlonglong arbNr)
+    {
+        forms::ListGrid &grid = *workhours::ArbeitFenster().tblArbStd;
+        grid.top().flush();
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.text(r, 0) == QString::number(arbNr)) {
+                QTableView *view = grid.view();
+                const QModelIndex i = view->model()->index(r, 0);
+                view->scrollTo(i);
+                QApplication::processEvents();
+                klicke(view->viewport(), view->visualRect(i).center(), true);
+                return;
+            }
+        FAIL() << "no grid row shows entry " << arbNr;
+    }
+
     int suchGezeigt = 0;
     // What the user types into the search, and what the search field then holds.
     QString suchText = QStringLiteral("Alb");
@@ -931,6 +958,90 @@ TEST_F(ArbeitImProgramm, TheDateShowsTodayWhenTheWindowOpensAndAfterEachBooking)
     }
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM Arbeit WHERE KNr = 1 AND Datum = ?", {dao::ToOleDate(testsupport::Heute)}), 2);
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM Arbeit WHERE KNr = 1"), vorher + 2);
+}
+
+// An entry loaded for change belongs to the member and year it was picked under: choosing another
+// year or another member lets it go, and the next booking is a new entry for what is shown.
+TEST_F(ArbeitImProgramm, AnotherYearOrMemberLetsALoadedEntryGoUnchanged)
+{
+    sql("INSERT INTO Arbeit (KNr, Jahr, Datum, ArbStd, Notiz) VALUES (1, ?, ?, 3, 'Steg')",
+        {jahr, dao::ToOleDate(QDate(jahr, 1, 10))});
+    const qlonglong steg = zahl("SELECT MAX(ArbNr) FROM Arbeit");
+    const auto eintrag = [](qlonglong nr) {
+        QStringList z;
+        for (const char *spalte : {"KNr", "Jahr", "ArbStd", "Notiz", "Datum"})
+            z << feld("SELECT * FROM Arbeit WHERE ArbNr = ?", nr, spalte).toString();
+        return z;
+    };
+    const QStringList stegVorher = eintrag(steg);
+    ASSERT_EQ(stegVorher.mid(0, 4), QStringList({"1", QString::number(jahr), "3", "Steg"}));
+    apptest::klickeItem(QStringLiteral("Arbeit"));
+    QApplication::processEvents();
+    Arbeit &f = workhours::ArbeitFenster();
+    ASSERT_EQ(f.lblKNr->text(), QString("1")) << texte(boxes);
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> wechsel;
+        const char *knr; // shown afterwards
+        int jahr;
+    } wege[] = {
+        {"Vorjahr gewählt",
+         [&] {
+             f.cboArbJahr->setFocus();
+             QTest::keyClick(f.cboArbJahr, Qt::Key_Up);
+             QApplication::processEvents();
+         },
+         "1", jahr - 1},
+        {"Brandt gesucht",
+         [&] {
+             suchText = QStringLiteral("Bra");
+             klicke(f.cmdSuch, f.cmdSuch->rect().center());
+             QApplication::processEvents();
+         },
+         "2", jahr},
+    };
+    for (const auto &weg : wege) {
+        SCOPED_TRACE(weg.name);
+        // Albers in the current year, her entry of 3 hours loaded and its hours overtyped.
+        f.cboArbJahr->setCurrentText(QString::number(jahr));
+        f.cboArbJahr_Click();
+        suchText = QStringLiteral("Alb");
+        klicke(f.cmdSuch, f.cmdSuch->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(f.lblKNr->text(), QString("1"));
+        doppelklickEintrag(steg);
+        ASSERT_EQ(f.lblArbNr->text(), QString::number(steg));
+        tippe(f.txtArbStd, QStringLiteral("7"));
+        const long long vorher = zahl("SELECT COUNT(*) FROM Arbeit");
+
+        weg.wechsel();
+        ASSERT_EQ(f.lblKNr->text(), QString::fromLatin1(weg.knr)) << texte(boxes);
+        ASSERT_EQ(f.cboArbJahr->currentText(), QString::number(weg.jahr));
+        // Emptied as by "Anz. löschen".
+        EXPECT_EQ(f.lblArbNr->text(), QString());
+        EXPECT_EQ(f.txtArbStd->text(), QString());
+        EXPECT_EQ(gv().strModus, QString("SAVE"));
+
+        // Booking at once has no hours to book; the loaded entry is untouched.
+        klickeKnopf(QStringLiteral("tbBuchen"), &f);
+        ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+        EXPECT_EQ(boxes.last().text, mitgltest::Eingabefehler);
+        boxes.clear();
+        EXPECT_EQ(eintrag(steg), stegVorher);
+        EXPECT_EQ(zahl("SELECT COUNT(*) FROM Arbeit"), vorher);
+
+        // The hours typed again: a new entry for the member and year shown.
+        tippe(f.txtArbStd, QStringLiteral("7"));
+        klickeKnopf(QStringLiteral("tbBuchen"), &f);
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        EXPECT_EQ(eintrag(steg), stegVorher);
+        ASSERT_EQ(zahl("SELECT COUNT(*) FROM Arbeit"), vorher + 1);
+        EXPECT_EQ(eintrag(zahl("SELECT MAX(ArbNr) FROM Arbeit")).mid(0, 4),
+                  QStringList({weg.knr, QString::number(weg.jahr), "7", ""}));
+        sql("DELETE FROM Arbeit WHERE ArbNr > ?", {steg});
+    }
 }
 
 TEST_F(ArbeitAlsErstesFenster, TheLoginShowsItAndItsSearchTakesTheChosenMemberIn)

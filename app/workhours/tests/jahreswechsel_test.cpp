@@ -49,6 +49,7 @@ protected:
         if (HasFatalFailure())
             return;
         auto &w = core::einstiege().jahreswechsel;
+        w.UebertragGebucht = modArbeit::UebertragGebucht;
         w.UebernehmeStunden = modArbeit::UebernehmeStunden;
         w.Ueberpruefe_auf_Uebertrag = modArbeit::Ueberpruefe_auf_Uebertrag;
         w.ReinitialisiereJB = modKontakt::ReinitialisiereJB;
@@ -81,6 +82,10 @@ const QString Zurueck =
 const QString Mehrere = "ACHTUNG: Mehrere Übertragseintäge für das Datum 01.01.2026 gefunden !\n\r"
                         "Sie werden alle gelöscht, die übrigen Arb.-Einträge dieses Datums bleiben erhalten !";
 const QString Fehler = "Unvorhergesehener Fehler in Modul: ";
+const QString SchonUebertragen = "ACHTUNG: Die Mehr- u. Minderleistungen der Arb.-Std. sind bereits ins Fangjahr "
+                                 "2026 übernommen !\n\r"
+                                 "Sie werden nicht erneut gebucht, die Jahresbeitragsflags der Mitglieder bleiben "
+                                 "unverändert !";
 
 } // namespace
 
@@ -156,5 +161,74 @@ TEST_F(Jahreswechsel, NoBoxWaitsWhileTheRollOverHoldsTheDatabase)
             texte << (t.startsWith(Fehler) ? Fehler : t);
         }
         EXPECT_EQ(texte.join(" | ").toStdString(), weg.texte.join(" | ").toStdString());
+    }
+}
+
+// The catch year set back by hand (to enter late catches) brings the roll-over into the same
+// year again at the next start: the carry-over stands once, and the fees paid since stay paid.
+TEST_F(Jahreswechsel, ASecondRollOverIntoTheSameYearBooksNoCarryOverAgainAndKeepsThePaidFlags)
+{
+    const struct
+    {
+        const char *name;
+        long zurueckgestellt; // the catch year the officer sets after the first roll-over
+    } faelle[] = {
+        {"auf das Vorjahr", 2025},
+        {"zwei Jahre zurück", 2024},
+    };
+    const auto uebertraege = [] {
+        QStringList z;
+        dao::Recordset rs = gv().dbDaten.OpenRecordset(
+            "SELECT KNr, Jahr, ArbStd, Notiz FROM Arbeit WHERE Datum = ? ORDER BY KNr, ArbNr", dao::dbOpenDynaset,
+            {dao::ToOleDate(QDate(2026, 1, 1))});
+        for (; !rs.Eof(); rs.MoveNext())
+            z << QStringLiteral("%1/%2/%3/%4")
+                     .arg(rs(0).Value().toLongLong())
+                     .arg(rs(1).Value().toLongLong())
+                     .arg(rs(2).Value().toDouble(), 0, 'f', 2)
+                     .arg(rs(3).Value().toString());
+        return z;
+    };
+    const QStringList einmal = {"1/2026/-6.00/Minderleistungsübertrag aus Arbeitsjahr 2025",
+                                "2/2026/2.50/Mehrleistungsübertrag aus Arbeitsjahr 2025"};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        // Required hours 10; in 2025 the first member did 4 hours, the second 12,5.
+        gv().dbDaten.Execute("DELETE FROM Arbeit");
+        gv().dbDaten.Execute("INSERT INTO Arbeit (KNr, Jahr, Datum, ArbStd, Notiz) VALUES "
+                             "(1, 2025, ?, 4, 'Steg'), (2, 2025, ?, 12.5, 'Uferpflege')",
+                             {dao::ToOleDate(QDate(2025, 5, 3)), dao::ToOleDate(QDate(2025, 6, 7))});
+        gv().dbDaten.Execute("UPDATE Mitglied SET Befreit = 0, Bezahlt = 1");
+        gv().dbDaten.Execute("UPDATE System SET FJahr = 2025");
+        gv().intJahr = 2026;
+
+        // The first start in 2026: carried over, fees reset.
+        boxes.clear();
+        boxes.answer(forms::vbYes);
+        boxes.answer(forms::vbYes);
+        ASSERT_TRUE(modStart::KontrolliereSystemJahr()) << apptest::texte(boxes);
+        ASSERT_EQ(uebertraege(), einmal);
+        ASSERT_EQ(zahl("SELECT COUNT(*) FROM Mitglied WHERE Bezahlt = 1"), 0);
+        ASSERT_EQ(boxes.count(), 4u) << apptest::texte(boxes);
+        EXPECT_EQ(QStringList({boxes.boxes()[1].text, boxes.boxes()[2].text, boxes.boxes()[3].text}),
+                  QStringList({Q2, Erfolg, JB}));
+
+        // The fees of 2026 are paid, the year is set back, and the program is started again.
+        gv().dbDaten.Execute("UPDATE Mitglied SET Bezahlt = 1");
+        gv().dbDaten.Execute("UPDATE System SET FJahr = ?", {qlonglong(fall.zurueckgestellt)});
+        boxes.clear();
+        boxes.answer(forms::vbYes);
+        EXPECT_TRUE(modStart::KontrolliereSystemJahr()) << apptest::texte(boxes);
+
+        EXPECT_EQ(uebertraege(), einmal);
+        EXPECT_EQ(zahl("SELECT COUNT(*) FROM Mitglied WHERE Bezahlt = 1"), 2);
+        EXPECT_EQ(fjahr(), 2026);
+        EXPECT_EQ(boxes.pendingAnswers(), 0u);
+        ASSERT_EQ(boxes.count(), 2u) << apptest::texte(boxes);
+        EXPECT_TRUE(boxes.boxes()[0].text.startsWith("WICHTIG: Akt. Systemjahr hat sich geändert !"));
+        EXPECT_EQ(boxes.last().text.toStdString(), SchonUebertragen.toStdString());
+        EXPECT_EQ(boxes.last().title, QString("Torvana [Arbeitscontrolling]"));
+        EXPECT_EQ(boxes.last().flags, forms::vbOKOnly + forms::vbInformation);
+        EXPECT_TRUE(probe.gesperrt.isEmpty()) << probe.gesperrt.join(" | ").toStdString();
     }
 }

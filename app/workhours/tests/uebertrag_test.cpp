@@ -166,6 +166,7 @@ TEST_F(Uebertrag, TheUndoRemovesOnlyTheCarryOverEntriesOfThatDay)
 TEST_F(Uebertrag, TheSuccessMessageFollowsTheCommitOfTheRollOver)
 {
     auto &w = core::einstiege().jahreswechsel;
+    w.UebertragGebucht = modArbeit::UebertragGebucht;
     w.UebernehmeStunden = modArbeit::UebernehmeStunden;
     w.Ueberpruefe_auf_Uebertrag = modArbeit::Ueberpruefe_auf_Uebertrag;
     w.ReinitialisiereJB = modKontakt::ReinitialisiereJB;
@@ -224,6 +225,7 @@ TEST_F(Uebertrag, TheSuccessMessageFollowsTheCommitOfTheRollOver)
 TEST_F(Uebertrag, TheRollOverCarriesOverAndResetsTheFeesAllOrNothing)
 {
     auto &w = core::einstiege().jahreswechsel;
+    w.UebertragGebucht = modArbeit::UebertragGebucht;
     w.UebernehmeStunden = modArbeit::UebernehmeStunden;
     w.Ueberpruefe_auf_Uebertrag = modArbeit::Ueberpruefe_auf_Uebertrag;
     w.ReinitialisiereJB = modKontakt::ReinitialisiereJB;
