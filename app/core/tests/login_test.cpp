@@ -135,6 +135,15 @@ TEST_F(LoginTest, AYearChangeThatCannotBeWrittenSaysThatTheProgramEndsAndKeepsTh
 {
     const int jahr = testsupport::Heute.year();
     sql("UPDATE System SET FJahr = FJahr - 1");
+    // The roll-over's steps of the work-hours area succeed without writing: what fails is the
+    // write of the new year itself.
+    auto &schritte = core::einstiege().jahreswechsel;
+    schritte.UebertragGebucht = [](long, bool &gebucht) {
+        gebucht = false;
+        return true;
+    };
+    schritte.UebernehmeStunden = [](long &) { return true; };
+    schritte.ReinitialisiereJB = [] { return true; };
     starte();
     boxes.clear();
     boxes.answer(forms::vbYes); // the new year
@@ -151,6 +160,7 @@ TEST_F(LoginTest, AYearChangeThatCannotBeWrittenSaysThatTheProgramEndsAndKeepsTh
     ASSERT_GE(boxes.count(), 3u) << texte(boxes);
     EXPECT_TRUE(boxes.boxes()[0].text.startsWith("WICHTIG: Akt. Systemjahr hat sich geändert !"));
     EXPECT_TRUE(boxes.boxes()[boxes.count() - 2].title.startsWith("Runtime - Error: ")) << texte(boxes);
+    EXPECT_NE(boxes.boxes()[boxes.count() - 2].title, QStringLiteral("Runtime - Error: 91")) << texte(boxes);
     EXPECT_EQ(boxes.last().text, QStringLiteral("ACHTUNG: Der Wechsel in das Fangjahr %1 konnte nicht gespeichert "
                                                 "werden, das Fangjahr bleibt %2 !\n\rTorvana beendet sich jetzt !")
                                      .arg(jahr)
