@@ -34,7 +34,7 @@ struct Zwilling
     QString schluessel;
     QString name;
     dao::Sql laden;   // the record of a key
-    dao::Sql doppelt; // how many others bear the name
+    dao::Sql doppelt; // how many others bear the name (one stored with blanks around it too)
     dao::Sql faenge;  // the catches of a key
     int fangSpalte;   // the name's column in the catch log's grid
     QString nichtGeladen;
@@ -50,7 +50,7 @@ const Zwilling &zwilling(bool fisch)
         QStringLiteral("FNr"),
         QStringLiteral("FName"),
         "SELECT * FROM Fisch WHERE FNr = ?",
-        "SELECT COUNT(*) AS Expr1000 FROM Fisch WHERE FName = ? AND FNr <> ?",
+        "SELECT COUNT(*) AS Expr1000 FROM Fisch WHERE TRIM(FName) = ? COLLATE NOCASEDE AND FNr <> ?",
         "SELECT FangNr FROM Fang WHERE FischNr = ?",
         1,
         QStringLiteral("FEHLER: Datensatz nicht vorhanden o. nicht gefunden !"),
@@ -66,7 +66,7 @@ const Zwilling &zwilling(bool fisch)
         QStringLiteral("GNr"),
         QStringLiteral("GName"),
         "SELECT * FROM Gewaesser WHERE GNr = ?",
-        "SELECT COUNT(*) AS Expr1000 FROM Gewaesser WHERE GName = ? AND GNr <> ?",
+        "SELECT COUNT(*) AS Expr1000 FROM Gewaesser WHERE TRIM(GName) = ? COLLATE NOCASEDE AND GNr <> ?",
         "SELECT FangNr FROM Fang WHERE GNr = ?",
         2,
         QStringLiteral("Fehler: Datensatz nicht vorhanden o. nicht gefunden !"),
@@ -175,7 +175,7 @@ bool speicher(const Zwilling &z)
 {
     Basis &b = forms::form<Basis>();
     const Felder f = felder(b, z.fisch);
-    const QString name = f.name->text();
+    const QString name = modRun::Name(f.name->text());
     const QString notiz = f.notiz->text();
     Trap t(Modul, z.speicher);
     bool doppelt = false;
@@ -257,7 +257,7 @@ bool update(const Zwilling &z, int row)
 {
     const Felder f = felder(forms::form<Basis>(), z.fisch);
     const qlonglong key = forms::labelNumber(*f.nr);
-    const QString name = f.name->text();
+    const QString name = modRun::Name(f.name->text());
     const QString notiz = f.notiz->text();
     QString gespeichert;
     QSet<QString> faenge;
