@@ -3,6 +3,7 @@
 #include "core/modGVar.h"
 #include "core/modRun.h"
 #include "core/modStart.h"
+#include "core/plugins.h"
 #include "core/trap.h"
 
 #include "dao/dao.h"
@@ -260,6 +261,7 @@ bool update(const Zwilling &z, int row)
     const QString name = modRun::Name(f.name->text());
     const QString notiz = f.notiz->text();
     QString gespeichert;
+    bool umbenannt = false;
     QSet<QString> faenge;
     return aendere(
         z, z.update, key, QStringLiteral("FEHLER: Datensatz nicht vorhanden o. nicht gefunden !"),
@@ -272,7 +274,8 @@ bool update(const Zwilling &z, int row)
             rs(QStringLiteral("Notiz")) = notiz;
             rs.Update();
             gespeichert = rs(z.name).Value().toString();
-            if (gespeichert != alt)
+            umbenannt = gespeichert != alt;
+            if (umbenannt)
                 faenge = fangNummern(z, key);
             rs.Close();
             return true;
@@ -282,6 +285,8 @@ bool update(const Zwilling &z, int row)
             if (zeile >= 0)
                 f.grid->setText(zeile, 1, gespeichert);
             folgeFangListe(faenge, z.fangSpalte, &gespeichert);
+            if (umbenannt)
+                core::MeldeFangdatenGeaendert();
         });
 }
 
@@ -305,6 +310,7 @@ bool loesche(const Zwilling &z, int row)
                 f.grid->removeRow(zeile);
             zeigeAnzahl(f);
             folgeFangListe(faenge, z.fangSpalte, nullptr);
+            core::MeldeFangdatenGeaendert();
         });
 }
 
