@@ -40,7 +40,7 @@ const QString Doppelt =
 // The name as it is stored: without blanks around it.
 QString nameAus(const QLineEdit &box)
 {
-    return box.text().trimmed();
+    return modRun::Name(box.text());
 }
 
 // True when a category other than ausser bears the name (the collation folds case and German
@@ -51,7 +51,7 @@ bool gibtEs(QString name, qlonglong ausser)
         name.chop(Suffix.size());
     dao::Recordset rs = gv().dbDaten.OpenRecordset(
         "SELECT COUNT(*) AS Expr1000 FROM Katego WHERE TRIM(Kategorie) = ? COLLATE NOCASEDE AND KategoNr <> ?",
-        dao::dbOpenDynaset, {name.trimmed(), ausser});
+        dao::dbOpenDynaset, {modRun::Name(name), ausser});
     const bool ja = rs(QStringLiteral("Expr1000")).Value().toLongLong() > 0;
     rs.Close();
     return ja;

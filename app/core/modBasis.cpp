@@ -3,6 +3,7 @@
 #include "core/modGVar.h"
 #include "core/modRun.h"
 #include "core/modStart.h"
+#include "core/plugins.h"
 #include "core/trap.h"
 
 #include "dao/dao.h"
@@ -34,7 +35,7 @@ struct Zwilling
     QString schluessel;
     QString name;
     dao::Sql laden;   // the record of a key
-    dao::Sql doppelt; // how many others bear the name
+    dao::Sql doppelt; // how many others bear the name (one stored with blanks around it too)
     dao::Sql faenge;  // the catches of a key
     int fangSpalte;   // the name's column in the catch log's grid
     QString nichtGeladen;
@@ -50,7 +51,7 @@ const Zwilling &zwilling(bool fisch)
         QStringLiteral("FNr"),
         QStringLiteral("FName"),
         "SELECT * FROM Fisch WHERE FNr = ?",
-        "SELECT COUNT(*) AS Expr1000 FROM Fisch WHERE FName = ? AND FNr <> ?",
+        "SELECT COUNT(*) AS Expr1000 FROM Fisch WHERE TRIM(FName) = ? COLLATE NOCASEDE AND FNr <> ?",
         "SELECT FangNr FROM Fang WHERE FischNr = ?",
         1,
         QStringLiteral("FEHLER: Datensatz nicht vorhanden o. nicht gefunden !"),
@@ -66,7 +67,7 @@ const Zwilling &zwilling(bool fisch)
         QStringLiteral("GNr"),
         QStringLiteral("GName"),
         "SELECT * FROM Gewaesser WHERE GNr = ?",
-        "SELECT COUNT(*) AS Expr1000 FROM Gewaesser WHERE GName = ? AND GNr <> ?",
+        "SELECT COUNT(*) AS Expr1000 FROM Gewaesser WHERE TRIM(GName) = ? COLLATE NOCASEDE AND GNr <> ?",
         "SELECT FangNr FROM Fang WHERE GNr = ?",
         2,
         QStringLiteral("Fehler: Datensatz nicht vorhanden o. nicht gefunden !"),
@@ -175,7 +176,7 @@ bool speicher(const Zwilling &z)
 {
     Basis &b = forms::form<Basis>();
     const Felder f = felder(b, z.fisch);
-    const QString name = f.name->text();
+    const QString name = modRun::Name(f.name->text());
     const QString notiz = f.notiz->text();
     Trap t(Modul, z.speicher);
     bool doppelt = false;
@@ -257,9 +258,10 @@ bool update(const Zwilling &z, int row)
 {
     const Felder f = felder(forms::form<Basis>(), z.fisch);
     const qlonglong key = forms::labelNumber(*f.nr);
-    const QString name = f.name->text();
+    const QString name = modRun::Name(f.name->text());
     const QString notiz = f.notiz->text();
     QString gespeichert;
+    bool umbenannt = false;
     QSet<QString> faenge;
     return aendere(
         z, z.update, key, QStringLiteral("FEHLER: Datensatz nicht vorhanden o. nicht gefunden !"),
@@ -272,7 +274,8 @@ bool update(const Zwilling &z, int row)
             rs(QStringLiteral("Notiz")) = notiz;
             rs.Update();
             gespeichert = rs(z.name).Value().toString();
-            if (gespeichert != alt)
+            umbenannt = gespeichert != alt;
+            if (umbenannt)
                 faenge = fangNummern(z, key);
             rs.Close();
             return true;
@@ -282,6 +285,8 @@ bool update(const Zwilling &z, int row)
             if (zeile >= 0)
                 f.grid->setText(zeile, 1, gespeichert);
             folgeFangListe(faenge, z.fangSpalte, &gespeichert);
+            if (umbenannt)
+                core::MeldeFangdatenGeaendert();
         });
 }
 
@@ -305,6 +310,7 @@ bool loesche(const Zwilling &z, int row)
                 f.grid->removeRow(zeile);
             zeigeAnzahl(f);
             folgeFangListe(faenge, z.fangSpalte, nullptr);
+            core::MeldeFangdatenGeaendert();
         });
 }
 

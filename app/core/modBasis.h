@@ -5,9 +5,11 @@
 // Writes run in one transaction; the grids change only after the commit. A grid row is found
 // by its key (column 0), never by a remembered row position. The catch log's grid follows
 // every change at once: the catches of a renamed species or water show the new name, those of
-// a deleted one leave the grid (the database deletes them with it). Names must be non-empty and
-// unique (compared as the database compares them: without regard to case), since the catch
-// log and the stocking plan look a species or a water up by its name.
+// a deleted one leave the grid (the database deletes them with it); the other windows that show
+// them learn of a rename or a delete through core::MeldeFangdatenGeaendert. Names are stored
+// without the blanks around them and must be non-empty and unique (compared as the database
+// compares them: without regard to case), since the catch log and the stocking plan look a
+// species or a water up by its name.
 namespace modBasis {
 
 // strModus := "SAVE", lngDSNr := 0.

@@ -201,13 +201,14 @@ QVariantList gruppenZeile(dao::Recordset &rs)
 
 bool nameVergeben(const QString &name, qlonglong ausser)
 {
-    return zahl("SELECT COUNT(*) AS Expr1000 FROM Benutzer WHERE Name = ? COLLATE BINARY AND BNr <> ?",
+    return zahl("SELECT COUNT(*) AS Expr1000 FROM Benutzer WHERE TRIM(Name) = ? COLLATE BINARY AND BNr <> ?",
                 {name, ausser}) > 0;
 }
 
 bool gruppeVergeben(const QString &name, qlonglong ausser)
 {
-    return zahl("SELECT COUNT(*) AS Expr1000 FROM Gruppen WHERE GName = ? AND GNr <> ?", {name, ausser}) > 0;
+    return zahl("SELECT COUNT(*) AS Expr1000 FROM Gruppen WHERE TRIM(GName) = ? COLLATE NOCASEDE AND GNr <> ?",
+                {name, ausser}) > 0;
 }
 
 // A change to the stored user (benutzer) or group of key, as the four changes make it. In one
@@ -345,9 +346,9 @@ QString ErmittleGName(qint32 nr)
 bool SpeicherBenutzer()
 {
     Benutzer &b = fenster();
-    const QString name = b.txtBenutzer->text();
+    const QString name = modRun::Name(b.txtBenutzer->text());
     const QString passwort = b.txtPassw->text();
-    const qint32 gnr = ErmittleGNr(b.cboBG->currentText());
+    const qint32 gnr = ErmittleGNr(modRun::Name(b.cboBG->currentText()));
     if (gnr == 0) {
         leere(b, true, true);
         return true;
@@ -387,7 +388,7 @@ bool SpeicherBenutzer()
 bool SpeicherBG()
 {
     Benutzer &b = fenster();
-    const QString name = b.txtGruppe->text();
+    const QString name = modRun::Name(b.txtGruppe->text());
     Trap t(Modul, QStringLiteral("SpeicherBG"));
     Abbruch abbruch = Abbruch::Keiner;
     QVariantList zeile;
@@ -480,9 +481,9 @@ bool UpdateBenutzer(int row)
 {
     Benutzer &b = fenster();
     const qlonglong key = forms::labelNumber(*b.lblBNr);
-    const QString name = b.txtBenutzer->text();
+    const QString name = modRun::Name(b.txtBenutzer->text());
     const QString passwort = b.txtPassw->text();
-    const qint32 gnr = ErmittleGNr(b.cboBG->currentText());
+    const qint32 gnr = ErmittleGNr(modRun::Name(b.cboBG->currentText()));
     if (gnr == 0) {
         // The stored user and its grid row stay as they were.
         leere(b, true, true);
@@ -523,7 +524,7 @@ bool UpdateBG(int row)
 {
     Benutzer &b = fenster();
     const qlonglong key = forms::labelNumber(*b.lblGNr);
-    const QString name = b.txtGruppe->text();
+    const QString name = modRun::Name(b.txtGruppe->text());
     const bool verwaltet = modRun::ErmittleChkWert(*b.chkBenutzer);
     QVariantList gruppe;
     QSet<QString> mitglieder;

@@ -303,6 +303,11 @@ bool IstName(const QString &text)
     return !text.trimmed().isEmpty() && IstFeldtext(text);
 }
 
+QString Name(const QString &text)
+{
+    return text.trimmed();
+}
+
 bool IstFeldtext(QStringView text, bool mehrzeilig)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {

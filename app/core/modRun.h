@@ -85,6 +85,9 @@ int PruefeTasteSuch(int &KeyAscii);
 // user or group): not empty once the blanks around it are taken away, and without a control
 // character (a line break, a tab, NUL), which would show as a broken row.
 bool IstName(const QString &text);
+// A name as it is checked for duplicates and stored: without the blanks around it, so that
+// "Karpfen " is the species "Karpfen" and not a second one that reads the same.
+QString Name(const QString &text);
 // Whether a text field's text can be stored as it stands, so that other SQLite tools read what
 // the program reads: without a control character (NUL, which ends the text for the sqlite3
 // shell, a tab, a line break, ...) and without half a character (a surrogate without its

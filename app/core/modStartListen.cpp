@@ -56,6 +56,9 @@ void loadTblKatego()
     trap.step([&] { rs.Close(); });
 }
 
+const QString FischartGeloescht = QStringLiteral("(Fischart gelöscht)");
+const QString GewaesserGeloescht = QStringLiteral("(Gewässer gelöscht)");
+
 void loadTblBList()
 {
     auto &g = gv();
@@ -71,13 +74,14 @@ void loadTblBList()
         return;
     const int jahr = g.intJahr;
     dao::Recordset rs;
-    // The names come with the entries; a species or water without a record gives "".
+    // The names come with the entries. An entry stays when its species or water is deleted in
+    // the base data (it records what was stocked) and then says so in place of the name.
     trap.step([&] {
         rs = g.dbDaten.OpenRecordset(
-            "SELECT b.BNr, COALESCE(f.FName, '') AS FName, COALESCE(w.GName, '') AS GName, b.Zeit, b.Menge "
+            "SELECT b.BNr, COALESCE(f.FName, ?) AS FName, COALESCE(w.GName, ?) AS GName, b.Zeit, b.Menge "
             "FROM Besatzung b LEFT JOIN Fisch f ON f.FNr = b.FNr LEFT JOIN Gewaesser w ON w.GNr = b.GNr "
             "WHERE b.BJahr = ? ORDER BY b.BNr",
-            dao::dbOpenDynaset, {jahr});
+            dao::dbOpenDynaset, {FischartGeloescht, GewaesserGeloescht, jahr});
     });
     if (!trap.step([&] { tbl->clear(); }))
         return;

@@ -39,6 +39,20 @@ forms::Form *GeladenesFenster(const QString &key)
     return (*it)();
 }
 
+namespace {
+unsigned long long g_fangdatenstand = 0;
+}
+
+void MeldeFangdatenGeaendert()
+{
+    ++g_fangdatenstand;
+}
+
+unsigned long long Fangdatenstand()
+{
+    return g_fangdatenstand;
+}
+
 void LeereEinstiege()
 {
     einstiege() = {};

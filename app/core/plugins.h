@@ -148,6 +148,17 @@ struct BesatzListe
     std::function<void(int jahr)> geladen;
 };
 
+// ---- the state of the catch data ------------------------------------------------------------------
+
+// A count of the changes to what the fishery windows show of other windows' data: a fish species
+// or water renamed or deleted (its catches go with it), a catch saved, changed or deleted. The
+// window that writes calls MeldeFangdatenGeaendert after its commit; a window that shows such
+// data notes Fangdatenstand() when it fills its list, and when it is shown again with another
+// count, it fills the list anew (the catch log follows each change at once instead). The count
+// only grows; emptying the plug-in points leaves it.
+void MeldeFangdatenGeaendert();
+unsigned long long Fangdatenstand();
+
 // ---- all plug-in points -------------------------------------------------------------------------
 
 struct Einstiege

@@ -136,10 +136,11 @@ void Besatzung::Form_Load()
 void Besatzung::Form_Activate()
 {
     auto &g = gv();
-    if (modGVar::NimmKeinNeuLaden(*this))
+    if (modGVar::NimmKeinNeuLaden(*this) || aendertEintrag()) {
+        // A loaded entry keeps its fields; the lists stay as they are.
+        FolgeBasisdaten();
         return;
-    if (aendertEintrag())
-        return; // the loaded entry keeps its fields
+    }
     fuelle(modStart::loadcboFArt, *cboFArt);
     fuelle(modStart::loadcboGName, *cboGName);
     modFAuswert::loadcboFJahr(*cboBJahr);
@@ -150,7 +151,18 @@ void Besatzung::Form_Activate()
     const int jahr = cboBJahr->currentText().toInt(&ok);
     if (ok && jahr != intGridJahr)
         LadeJahr(jahr);
+    FolgeBasisdaten();
     lblAnzahl->setText(QString::number(tblBList->rowCount()));
+}
+
+void Besatzung::FolgeBasisdaten()
+{
+    if (intFangdatenstand == core::Fangdatenstand())
+        return;
+    // An empty plan shows no name; loading it again would only say that it is empty.
+    if (intGridJahr > 0 && tblBList->rowCount() > 0)
+        LadeJahr(intGridJahr);
+    intFangdatenstand = core::Fangdatenstand();
 }
 
 void Besatzung::Form_Deactivate()
@@ -274,7 +286,11 @@ void RegistriereBesatzung()
     core::RegistriereFenster(
         navigation::Besatzung.key, [] { return &BesatzungFenster(); }, [] { return forms::loadedForm<Besatzung>(); });
     core::einstiege().besatzListe = {[]() -> forms::ListGrid & { return *forms::form<Besatzung>().tblBList; },
-                                     [](int jahr) { forms::form<Besatzung>().intGridJahr = jahr; }};
+                                     [](int jahr) {
+                                         Besatzung &b = forms::form<Besatzung>();
+                                         b.intGridJahr = jahr;
+                                         b.intFangdatenstand = core::Fangdatenstand();
+                                     }};
 }
 
 } // namespace fishery

@@ -41,6 +41,9 @@ public:
 
     // The year whose entries tblBList holds (told by the loader), 0 before the first load.
     int intGridJahr = 0;
+    // The count of core::Fangdatenstand when tblBList was loaded: shown again after a species or
+    // water was renamed or deleted, the window loads the plan anew with the names as they are.
+    unsigned long long intFangdatenstand = 0;
 
     // Toolbar by button key: "tbSpeichern", "tbLoeschen", "tbAnzLoeschen", "tbExcel",
     // "tbVorschau", "tbDruck".
@@ -63,6 +66,8 @@ protected:
 private:
     // Reloads the grid with the entries of jahr; the program-wide year is today's afterwards.
     void LadeJahr(int jahr);
+    // Loads the plan shown anew when the base data changed since it was loaded.
+    void FolgeBasisdaten();
     void DateiErzeugen();
 };
 

@@ -198,6 +198,10 @@ void Fangauswertung::Form_Load()
 
 void Fangauswertung::Form_Activate()
 {
+    // The catches shown follow a change made meanwhile in the base data or the catch log (also
+    // when the window comes back from its print-out).
+    if (intFangdatenstand != core::Fangdatenstand())
+        WiederholeAuswahl();
     if (modGVar::NimmKeinNeuLaden(*this))
         return;
     modStart::loadcboFArt(*cboFArt);

@@ -2,9 +2,12 @@
 // The catch evaluation window: the user ticks filters, starts the search and gets the matching
 // catches of all years in the grid tblFAusw with their number and the sums of counts and
 // weights. A catch of the grid opens in the catch log.
+#include "fishery/modFAuswert.h"
 #include "fishery/modFAuswertDruck.h"
 
 #include "forms/form.h"
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +71,11 @@ public:
     // The filter of the search whose result tblFAusw shows, as that search applied it; the
     // catch list print-out heads the list with it.
     modFAuswert::AngewandteAuswahl Auswahl;
+    // That search, to be run again when the window is shown after the catch data changed
+    // (core::Fangdatenstand); empty while the grid shows no search.
+    std::optional<modFAuswert::Suche> LetzteSuche;
+    // The count of core::Fangdatenstand when the grid was filled.
+    unsigned long long intFangdatenstand = 0;
 
     // The row of tblFAusw chosen last, -1 for none. The program-wide lngDSNr is set from it
     // when the context menu opens, since another window may have changed that meanwhile.

@@ -4,6 +4,7 @@
 
 #include "core/modGVar.h"
 #include "core/modRun.h"
+#include "core/plugins.h"
 #include "core/trap.h"
 
 #include "common/vberror.h"
@@ -146,6 +147,28 @@ void haengeGrenzenAn(const Grenzen &g, bool gewicht, dao::SqlText &filter, QVari
     }
 }
 
+// The key of a species or water by its name (the collation folds case as the lookups do); a name
+// not in the base data cannot be a condition.
+qlonglong schluesselVon(dao::Sql sql, const QString &name)
+{
+    dao::Recordset rs = gv().dbDaten.OpenRecordset(sql, dao::dbOpenDynaset, {name});
+    const bool einer = rs.RecordCount() == 1;
+    const qlonglong key = einer ? rs(0).Value().toLongLong() : 0;
+    rs.Close();
+    if (!einer)
+        keinWert();
+    return key;
+}
+
+// The name of a species or water by its key; empty when it is gone.
+QString nameVon(dao::Sql sql, qlonglong key)
+{
+    dao::Recordset rs = gv().dbDaten.OpenRecordset(sql, dao::dbOpenDynaset, {key});
+    const QString name = rs.RecordCount() == 1 ? rs(0).Value().toString() : QString();
+    rs.Close();
+    return name;
+}
+
 bool an(int filter)
 {
     return gv().blnFangFilter[static_cast<std::size_t>(filter)];
@@ -203,12 +226,16 @@ const QStringList &Operatoren()
     return liste;
 }
 
-void ErstelleFangFilter(dao::SqlText &filter, QVariantList &werte)
+namespace {
+
+// The conditions of the switched-on filters, built apart, so that a refused value leaves
+// nothing half-done.
+Suche erstelleSuche()
 {
     Fangauswertung &w = forms::form<Fangauswertung>();
-    // Built apart and appended whole, so that a refused value leaves nothing half-done.
-    dao::SqlText teil("");
-    QVariantList teilWerte;
+    Suche suche;
+    dao::SqlText &teil = suche.filter;
+    QVariantList &teilWerte = suche.werte;
     if (an(FilterJahr)) {
         bool ok = false;
         const int jahr = w.cboFJahr->currentText().toInt(&ok);
@@ -218,12 +245,14 @@ void ErstelleFangFilter(dao::SqlText &filter, QVariantList &werte)
         teilWerte << jahr;
     }
     if (an(FilterFischart)) {
-        teil += " AND f.FName = ?";
-        teilWerte << w.cboFArt->currentText();
+        suche.fNr = schluesselVon("SELECT FNr FROM Fisch WHERE FName = ?", w.cboFArt->currentText());
+        teil += " AND fa.FischNr = ?";
+        teilWerte << suche.fNr;
     }
     if (an(FilterGewaesser)) {
-        teil += " AND g.GName = ?";
-        teilWerte << w.cboGName->currentText();
+        suche.gNr = schluesselVon("SELECT GNr FROM Gewaesser WHERE GName = ?", w.cboGName->currentText());
+        teil += " AND fa.GNr = ?";
+        teilWerte << suche.gNr;
     }
     if (an(FilterMonat)) {
         teil += " AND fa.FangMonat = ?";
@@ -233,8 +262,16 @@ void ErstelleFangFilter(dao::SqlText &filter, QVariantList &werte)
         haengeGrenzenAn(anzahlGrenzen(w), false, teil, teilWerte);
     if (an(FilterGewicht))
         haengeGrenzenAn(gewichtGrenzen(w), true, teil, teilWerte);
-    filter += teil;
-    werte << teilWerte;
+    return suche;
+}
+
+} // namespace
+
+void ErstelleFangFilter(dao::SqlText &filter, QVariantList &werte)
+{
+    const Suche suche = erstelleSuche();
+    filter += suche.filter;
+    werte << suche.werte;
 }
 
 modRun::Pruefung PruefeFangAuswahl()
@@ -259,27 +296,18 @@ modRun::Pruefung PruefeFangAuswahl()
     return Pruefung::Gueltig;
 }
 
-void LadeAuswahl()
+namespace {
+
+// Fills the grid, the count and the sums with the catches of suche. still: no box when none
+// is found (a search run again without the user asking).
+void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
 {
-    Fangauswertung &w = forms::form<Fangauswertung>();
     forms::ListGrid &grid = *w.tblFAusw;
-    Trap t(Modul, QStringLiteral("LadeAuswahl"));
-    forms::Hourglass sanduhr;
-
-    dao::SqlText filter("");
-    QVariantList werte;
-    // Without its filter the query would list more than was asked for: stop here.
-    if (!t.step([&] { ErstelleFangFilter(filter, werte); })) {
-        t.step([&] { grid.clear(); });
-        return;
-    }
-
-    // What this search applies; the print-out heads the list with it.
-    const auto &flags = gv().blnFangFilter;
-    w.Auswahl = {flags[FilterJahr] ? w.cboFJahr->currentText() : QString(),
-                 flags[FilterMonat] ? w.cboFMonat->currentText() : QString(),
-                 flags[FilterFischart] ? w.cboFArt->currentText() : QString(),
-                 flags[FilterGewaesser] ? w.cboGName->currentText() : QString()};
+    const dao::SqlText &filter = suche.filter;
+    const QVariantList &werte = suche.werte;
+    // The grid shows the catch data as they are now; the row chosen before is another list's.
+    w.intFangdatenstand = core::Fangdatenstand();
+    w.intGewaehlt = -1;
 
     dao::Database &db = gv().dbDaten;
     dao::Recordset rs;
@@ -308,8 +336,9 @@ void LadeAuswahl()
         if (gefunden < 0)
             t.step([&] { gefunden = rs.RecordCount(); });
         if (gefunden <= 0) {
-            forms::MsgBox(QStringLiteral("Keine passenden Einträge gefunden !"), forms::vbOKOnly + forms::vbInformation,
-                          modRun::Titel);
+            if (!still)
+                forms::MsgBox(QStringLiteral("Keine passenden Einträge gefunden !"),
+                              forms::vbOKOnly + forms::vbInformation, modRun::Titel);
         } else {
             std::vector<QVariantList> zeilen;
             t.step([&] {
@@ -347,6 +376,55 @@ void LadeAuswahl()
     if (gefuellt > 0)
         w.pb->setValue(gefuellt);
     rs.Close();
+}
+
+} // namespace
+
+void LadeAuswahl()
+{
+    Fangauswertung &w = forms::form<Fangauswertung>();
+    Trap t(Modul, QStringLiteral("LadeAuswahl"));
+    forms::Hourglass sanduhr;
+
+    Suche suche;
+    // Without its filter the query would list more than was asked for: stop here.
+    if (!t.step([&] { suche = erstelleSuche(); })) {
+        t.step([&] { w.tblFAusw->clear(); });
+        w.LetzteSuche.reset();
+        return;
+    }
+
+    // What this search applies; the print-out heads the list with it.
+    const auto &flags = gv().blnFangFilter;
+    w.Auswahl = {flags[FilterJahr] ? w.cboFJahr->currentText() : QString(),
+                 flags[FilterMonat] ? w.cboFMonat->currentText() : QString(),
+                 flags[FilterFischart] ? w.cboFArt->currentText() : QString(),
+                 flags[FilterGewaesser] ? w.cboGName->currentText() : QString()};
+    w.LetzteSuche = suche;
+    lade(w, suche, false, t);
+}
+
+void WiederholeAuswahl()
+{
+    Fangauswertung &w = forms::form<Fangauswertung>();
+    if (!w.LetzteSuche) {
+        w.intFangdatenstand = core::Fangdatenstand();
+        return;
+    }
+    Trap t(Modul, QStringLiteral("WiederholeAuswahl"));
+    forms::Hourglass sanduhr;
+    const Suche &suche = *w.LetzteSuche;
+    // A renamed species or water heads the list with its new name; a deleted one keeps its
+    // last name (its catches went with it).
+    t.step([&] {
+        if (suche.fNr != 0)
+            if (const QString name = nameVon("SELECT FName FROM Fisch WHERE FNr = ?", suche.fNr); !name.isEmpty())
+                w.Auswahl.FArt = name;
+        if (suche.gNr != 0)
+            if (const QString name = nameVon("SELECT GName FROM Gewaesser WHERE GNr = ?", suche.gNr); !name.isEmpty())
+                w.Auswahl.GName = name;
+    });
+    lade(w, suche, true, t);
 }
 
 void LeereFangAuswahl()
@@ -396,6 +474,7 @@ void LeereFangAuswahl()
     w.lblSumAnz->clear();
     w.lblSumGew->clear();
     w.Auswahl = {};
+    w.LetzteSuche.reset();
     g.blnFangFilter.fill(false);
 }
 

@@ -30,9 +30,21 @@ enum Filter { FilterJahr = 0, FilterFischart, FilterGewaesser, FilterMonat, Filt
 
 // Appends the conditions of the switched-on filters (each " AND ..." with its placeholders) to
 // filter and their values to werte, in the order year, species, water, month, number, weight.
-// A value that cannot be a condition (a year or number that is no number, an operator not in
-// the list) raises vb::Error 13; nothing is appended then.
+// The species and the water are bound by their key, so that the filter still finds their
+// catches after a rename. A value that cannot be a condition (a year or number that is no
+// number, an operator not in the list, a species or water not in the base data) raises
+// vb::Error 13; nothing is appended then.
 void ErstelleFangFilter(dao::SqlText &filter, QVariantList &werte);
+
+// A search as it was applied: its conditions and values, and the keys of the species and the
+// water it was filtered by (0 for none).
+struct Suche
+{
+    dao::SqlText filter{""};
+    QVariantList werte;
+    qlonglong fNr = 0;
+    qlonglong gNr = 0;
+};
 
 // True when every ticked filter has what it needs: a year, species, water or month chosen, a
 // lower limit (operator and value) with an optional upper limit (an upper operator without a
@@ -47,9 +59,16 @@ modRun::Pruefung PruefeFangAuswahl();
 // the count and the two sums. No catch: "Keine passenden Einträge gefunden !".
 void LadeAuswahl();
 
+// Runs the search whose result the grid shows again, as it was applied, whatever the filter
+// inputs show now: catches deleted meanwhile leave the grid, changed ones show as stored, and
+// count and sums follow; the print-out's heading takes the current name of the species and
+// water it was filtered by. Shows no box when nothing is found any more. Without such a search
+// (none made, or the display cleared) nothing happens.
+void WiederholeAuswahl();
+
 // Unticks every filter and resets its inputs (year list to the current year, month list to
 // the current month, the others to nothing), empties the grid and the three result labels and
-// switches all filters off.
+// switches all filters off; the grid then shows no search that could be run again.
 void LeereFangAuswahl();
 
 } // namespace modFAuswert

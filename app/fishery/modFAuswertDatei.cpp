@@ -36,23 +36,27 @@ public:
     FangFelder(const forms::ListGrid &tblFAusw, int row)
     {
         const int monat = modRun::ErmittleMonatsNr(tblFAusw.text(row, 3));
-        // Filled with blanks or cut to 15 characters.
+        // Filled with blanks to 15 characters; a longer number stays whole.
         const QStringView nummer = tblFAusw.text(row, 0, zellen_[0]);
-        const qsizetype n = std::min<qsizetype>(nummer.size(), std::size(nr_));
-        std::copy_n(nummer.utf16(), n, nr_);
-        std::fill(nr_ + n, std::end(nr_), u' ');
+        QStringView nr = nummer;
+        if (nummer.size() < qsizetype(std::size(nr_))) {
+            std::copy_n(nummer.utf16(), nummer.size(), nr_);
+            std::fill(nr_ + nummer.size(), std::end(nr_), u' ');
+            nr = QStringView(nr_, std::size(nr_));
+        }
         // The year and the month (1 to 12) in two digits.
         const QStringView jahr = tblFAusw.text(row, 4, zellen_[1]);
         char16_t *d = std::copy_n(jahr.utf16(), std::min<qsizetype>(jahr.size(), std::size(datum_) - 3), datum_);
         *d++ = u'.';
         *d++ = char16_t(u'0' + monat / 10);
         *d++ = char16_t(u'0' + monat % 10);
-        felder = {QStringView(nr_, std::size(nr_)),
+        // Count and weight are figures: cut, they would read as other ones.
+        felder = {nr,
                   Feld(tblFAusw.text(row, 1, zellen_[2]), 50),
                   Feld(tblFAusw.text(row, 2, zellen_[3]), 50),
                   Feld(QStringView(datum_, d - datum_), 20),
-                  Feld(tblFAusw.text(row, 5, zellen_[4]), 5),
-                  Feld(tblFAusw.text(row, 6, zellen_[5]), 10)};
+                  fishery::OhneEndblanks(tblFAusw.text(row, 5, zellen_[4])),
+                  fishery::OhneEndblanks(tblFAusw.text(row, 6, zellen_[5]))};
     }
     FangFelder(const FangFelder &) = delete;
     FangFelder &operator=(const FangFelder &) = delete;

@@ -14,8 +14,9 @@ QString FangDateiPfad();
 
 // The six fields of one line of FANG.csv from row of the evaluation grid (catch number, species,
 // water, month name, year, count, weight): the number left-aligned and filled with blanks to 15
-// characters, the names cut after 50, year and month number as "2001.03" cut after 20, count
-// after 5 and weight after 10 characters; all but the first without trailing blanks.
+// characters (a longer one whole), the names cut after 50, year and month number as "2001.03"
+// cut after 20; count and weight whole, as figures are never cut; all but the first without
+// trailing blanks.
 QStringList FangZeile(const forms::ListGrid &tblFAusw, int row);
 
 // Writes FANG.csv from every row of tblFAusw (header, then one line per row, semicolons, CR LF,

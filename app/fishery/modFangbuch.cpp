@@ -4,6 +4,7 @@
 #include "core/modGVar.h"
 #include "core/modRun.h"
 #include "core/modStart.h"
+#include "core/plugins.h"
 #include "core/trap.h"
 
 #include "dao/dao.h"
@@ -172,6 +173,7 @@ bool SpeicherFang()
     });
     if (!ok)
         return false;
+    core::MeldeFangdatenGeaendert();
 
     // The grid shows the year in cboFJahr, from which the entry's year was taken.
     if (gridZeigt(f, e.jahr, e.monat)) {
@@ -202,6 +204,8 @@ bool UpdateFang(int position)
     });
     if (satz == Trap::Satz::Fehler)
         return false;
+    // Changed, or gone meanwhile: either way the evaluation no longer shows it as it is.
+    core::MeldeFangdatenGeaendert();
     if (satz == Trap::Satz::Fehlt) {
         modRun::ZeigeDSFehlt();
         LeereFangFelder();
@@ -229,6 +233,7 @@ bool LoescheFang(int position)
     const Trap::Satz satz = t.writeRecord("Fang", schluessel, [](dao::Recordset &rs) { rs.Delete(); });
     if (satz == Trap::Satz::Fehler)
         return false;
+    core::MeldeFangdatenGeaendert();
     if (satz == Trap::Satz::Geschrieben) {
         const int zeile = f.tblFList->findKey(schluessel, position);
         if (zeile >= 0)

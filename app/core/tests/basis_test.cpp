@@ -339,6 +339,74 @@ TEST_F(BasisTest, EmptyAndDuplicateNamesAreRefusedAndAnEditStaysAnEdit)
     EXPECT_EQ(anzahl("SELECT COUNT(*) AS Expr1000 FROM Gewaesser"), 2);
 }
 
+// A name is checked and stored without the blanks around it: typed with a trailing blank it is
+// the name it reads as, not a second one beside it.
+TEST_F(BasisTest, BlanksAroundANameAreNeitherStoredNorMakeASecondName)
+{
+    const QString Doppelt = "ACHTUNG: Eine Fischart mit diesem Namen ist bereits vorhanden, Vorgang abgebrochen !";
+    const QString GewaesserDoppelt =
+        "ACHTUNG: Ein Gewässer mit diesem Namen ist bereits vorhanden, Vorgang abgebrochen !";
+    const struct
+    {
+        const char *was;
+        bool fisch;
+        int zeile; // row loaded by double-click; -1: a new record
+        QString name;
+        QString box; // empty: saved
+        QStringList namen;
+    } faelle[] = {
+        {"new species with a trailing blank", true, -1, "Karpfen ", "", {"Hecht", "Zander", "Aal", "Karpfen"}},
+        {"new species with blanks around it", true, -1, "  Karpfen  ", "", {"Hecht", "Zander", "Aal", "Karpfen"}},
+        {"a stored species with a trailing blank", true, -1, "Zander ", Doppelt, {"Hecht", "Zander", "Aal"}},
+        {"a stored species with a leading blank", true, -1, " zander", Doppelt, {"Hecht", "Zander", "Aal"}},
+        {"renamed to another species with a blank", true, 0, "Aal ", Doppelt, {"Hecht", "Zander", "Aal"}},
+        {"renamed with a blank", true, 0, "Esox ", "", {"Esox", "Zander", "Aal"}},
+        {"a stored water with a trailing blank", false, -1, "Altarm ", GewaesserDoppelt, {"Baggersee", "Altarm"}},
+        {"renamed water with blanks", false, 1, " Altwasser ", "", {"Baggersee", "Altwasser"}},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        boxes.clear();
+        if (fall.zeile >= 0)
+            doppelklick(fall.fisch, fall.zeile);
+        else
+            zeigeTab(fall.fisch);
+        tippe(fall.fisch ? b->txtFArt : b->txtGName, fall.name);
+        klicke(b->tbSpeichern);
+        if (fall.box.isEmpty()) {
+            EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        } else {
+            ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+            EXPECT_EQ(boxes.last().text, fall.box);
+        }
+        EXPECT_EQ(fall.fisch ? fischNamen() : gewaesserNamen(), fall.namen);
+        QStringList gespeichert;
+        dao::Recordset rs =
+            fall.fisch ? gv().dbDaten.OpenRecordset("SELECT FName FROM Fisch ORDER BY FNr", dao::dbOpenDynaset)
+                       : gv().dbDaten.OpenRecordset("SELECT GName FROM Gewaesser ORDER BY GNr", dao::dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext())
+            gespeichert << rs(0).Value().toString();
+        rs.Close();
+        EXPECT_EQ(gespeichert, fall.namen);
+
+        TearDown();
+        SetUp();
+    }
+}
+
+// A name stored with a blank before names were stored without them still counts as the name.
+TEST_F(BasisTest, ANameStoredWithABlankStillCountsAsTheName)
+{
+    sql("INSERT INTO Fisch (FNr, FName) VALUES (4, 'Karpfen ')");
+    zeigeTab(true);
+    tippe(b->txtFArt, "karpfen");
+    klicke(b->tbSpeichern);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().text,
+              QString("ACHTUNG: Eine Fischart mit diesem Namen ist bereits vorhanden, Vorgang abgebrochen !"));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) AS Expr1000 FROM Fisch"), 4);
+}
+
 TEST_F(BasisTest, DeleteWithoutALoadedRecordAndAnEmptyDoubleClickDoNothing)
 {
     klicke(b->tbLoeschen);

@@ -232,6 +232,95 @@ TEST_F(BenutzerTest, ARenamedGroupIsRenamedInTheUsersGridToo)
     EXPECT_EQ(gruppenListe(), QStringList({"Administratoren", "Besucher"}));
 }
 
+// Names typed here are checked and stored without the blanks around them, the group typed for a
+// user too; a password is kept as typed.
+TEST_F(BenutzerTest, BlanksAroundANameAreNeitherStoredNorMakeASecondName)
+{
+    const QString BenutzerDoppelt =
+        "ACHTUNG: Ein Benutzer mit diesem Namen ist bereits vorhanden, Vorgang abgebrochen !";
+    const QString GruppeDoppelt = "ACHTUNG: Eine Gruppe mit diesem Namen ist bereits vorhanden, Vorgang abgebrochen !";
+    const struct
+    {
+        const char *was;
+        bool istBenutzer;
+        int zeile; // row loaded by double-click; -1: a new record
+        QString name;
+        QString box; // empty: saved
+        QStringList benutzer;
+        QStringList gruppen; // GNr|GName
+    } faelle[] = {
+        {"new group with a trailing blank",
+         false,
+         -1,
+         "Arbeiter ",
+         "",
+         {"1|Verwalter|angeln|1", "2|Gast|gast|2"},
+         {"1|Administratoren", "2|Gaeste", "3|Arbeiter"}},
+        {"a stored group with a trailing blank",
+         false,
+         -1,
+         "gaeste ",
+         GruppeDoppelt,
+         {"1|Verwalter|angeln|1", "2|Gast|gast|2"},
+         {"1|Administratoren", "2|Gaeste"}},
+        {"a group renamed with blanks",
+         false,
+         1,
+         " Besucher ",
+         "",
+         {"1|Verwalter|angeln|1", "2|Gast|gast|2"},
+         {"1|Administratoren", "2|Besucher"}},
+        {"new user with blanks in a group with a blank",
+         true,
+         -1,
+         " Hans ",
+         "",
+         {"1|Verwalter|angeln|1", "2|Gast|gast|2", "3|Hans| geheim |2"},
+         {"1|Administratoren", "2|Gaeste"}},
+        {"a stored user with a trailing blank",
+         true,
+         -1,
+         "Gast ",
+         BenutzerDoppelt,
+         {"1|Verwalter|angeln|1", "2|Gast|gast|2"},
+         {"1|Administratoren", "2|Gaeste"}},
+        {"a user renamed to another with a blank",
+         true,
+         1,
+         "Verwalter ",
+         BenutzerDoppelt,
+         {"1|Verwalter|angeln|1", "2|Gast|gast|2"},
+         {"1|Administratoren", "2|Gaeste"}},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        if (fall.zeile >= 0)
+            doppelklick(fall.istBenutzer, fall.zeile);
+        else
+            zeigeTab(fall.istBenutzer);
+        if (fall.istBenutzer)
+            benutzer(fall.name, " geheim ", " geheim ", "Gaeste ");
+        else
+            tippe(b->txtGruppe, fall.name);
+        klicke(b->tbSpeichern);
+        if (fall.box.isEmpty()) {
+            EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        } else {
+            ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+            EXPECT_EQ(boxes.last().text, fall.box);
+        }
+        EXPECT_EQ(benutzerTabelle(), fall.benutzer);
+        EXPECT_EQ(tabelle("SELECT GNr, GName FROM Gruppen ORDER BY GNr"), fall.gruppen);
+        QStringList gruppenGrid;
+        for (const QString &z : zeilen(*b->tblZugriff))
+            gruppenGrid << z.section('|', 0, 1);
+        EXPECT_EQ(gruppenGrid, fall.gruppen);
+
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BenutzerTest, DeletingAGroupTakesItsUsersByKeyWhateverTheNameBoxSays)
 {
     doppelklick(false, 1);

@@ -765,6 +765,34 @@ TEST_F(AuswertungTest, TheFileKeyAsksFirstAndWritesTheFoundCatchesOnlyWithRows)
     EXPECT_EQ(office.calls[0].content, erwartet);
 }
 
+// The catch log takes counts and weights of up to nine digits; the file writes them whole.
+TEST_F(AuswertungTest, TheFileWritesCountsAndWeightsOfEveryLengthWhole)
+{
+    office::FakeOffice office;
+    ASSERT_TRUE(QDir(home.path()).mkdir("SeqData"));
+    db().Execute("INSERT INTO Fang (FangNr, FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) VALUES "
+                 "(8, 2025, 1, 1, 1, '', 12345, 1234567890), (9, 2025, 1, 1, 1, '', 123456, 999999999), "
+                 "(10, 2025, 1, 1, 1, '', 123456789, 12345678901)");
+    w->cboFJahr->addItem("2025");
+    tick(w->chkArchiv);
+    w->cboFJahr->setCurrentText("2025");
+    suche();
+    ASSERT_EQ(nummern(), QStringList({"8", "9", "10"})) << apptest::texte(boxes);
+    boxes.clear();
+    boxes.answer(forms::vbYes);
+    boxes.answer(forms::vbOK);
+    boxes.answer(forms::vbNo);
+    klicke(w->Toolbar1, "tbExcel");
+    ASSERT_EQ(boxes.count(), 3u) << apptest::texte(boxes);
+    EXPECT_TRUE(boxes.boxes()[1].text.contains("erfolgreich")) << apptest::texte(boxes);
+    QFile datei(home.filePath("SeqData/FANG.csv"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), QByteArray("FangNr;Fischart;Gew\xe4sser;Fangdatum(jjjj.m);Anzahl;Gewicht;\r\n"
+                                          "8              ;Hecht;Baggersee;2025.01;12345;1234567890;\r\n"
+                                          "9              ;Hecht;Baggersee;2025.01;123456;999999999;\r\n"
+                                          "10             ;Hecht;Baggersee;2025.01;123456789;12345678901;\r\n"));
+}
+
 TEST_F(AuswertungTest, ThePrintOutIsHeadedByTheFilterTheSearchApplied)
 {
     report::FakePrinters drucker{{QStringLiteral("Laser Büro")}};

@@ -498,7 +498,7 @@ TEST_F(BesatzungTest, AnEntryWhoseSpeciesWasDeletedCanStillBeDeleted)
 {
     db().Execute("DELETE FROM Fisch WHERE FName = 'Zander'");
     waehleJahr(heute);
-    ASSERT_EQ(zeile(1), QStringList({"3", "", "Baggersee", "", "7,00"}));
+    ASSERT_EQ(zeile(1), QStringList({"3", "(Fischart gelöscht)", "Baggersee", "", "7,00"}));
     doppelklick(1);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(w->lblBNr->text(), QString("3"));

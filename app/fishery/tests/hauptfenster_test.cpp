@@ -5,12 +5,14 @@
 #include "fishery/Fangauswertung.h"
 #include "fishery/Fangbuch.h"
 
+#include "core/Basis.h"
 #include "core/Main.h"
 #include "core/modMain.h"
 #include "core/navigation.h"
 #include "core/testing/program_fixture.h"
 
 #include "forms/listgrid.h"
+#include "office/fakeoffice.h"
 #include "testsupport/today.h"
 
 #include <QAction>
@@ -18,8 +20,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -105,6 +110,7 @@ protected:
         return s;
     }
     const int jahr = testsupport::Heute.year();
+    void aendereBasis(bool fisch, int row, const QString &name);
     void doppelklick(forms::ListGrid &grid, int row)
     {
         grid.top().flush();
@@ -162,6 +168,163 @@ TEST_F(Hauptfenster, TheEvaluationDropsAnUpperBoundWithoutValueAndOpensACatchInI
     EXPECT_EQ(spalte0(*f.tblFList), QStringList({"3"}));
     EXPECT_EQ(f.lblAnzahl->text(), QString("1"));
     EXPECT_EQ(gv().intJahr, jahr); // the other windows go on with the system's catch year
+}
+
+// The rows of a grid, the given columns joined by "|".
+QStringList zeilen(const forms::ListGrid &grid, std::initializer_list<int> spalten)
+{
+    QStringList z;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList zellen;
+        for (int c : spalten)
+            zellen << grid.text(r, c);
+        z << zellen.join('|');
+    }
+    return z;
+}
+
+// In the base data: the row of the tab renamed to name, or deleted (name empty; answered Yes).
+void Hauptfenster::aendereBasis(bool fisch, int row, const QString &name)
+{
+    apptest::klickeItem(navigation::Basisdaten.key);
+    Basis &b = forms::form<Basis>();
+    ASSERT_TRUE(b.isVisible());
+    QTabBar *reiter = b.TabBasis->tabBar();
+    klicke(reiter, reiter->tabRect(fisch ? 0 : 1).center());
+    ASSERT_EQ(b.TabBasis->currentIndex(), fisch ? 0 : 1);
+    doppelklick(fisch ? *b.tblFBasis : *b.tblGBasis, row);
+    boxes.clear();
+    if (name.isEmpty()) {
+        boxes.answer(forms::vbYes);
+        klicke(b.Toolbar1->widgetForAction(b.tbLoeschen), QPoint(5, 5));
+        ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+    } else {
+        tippe(fisch ? b.txtFArt : b.txtGName, name);
+        klicke(b.Toolbar1->widgetForAction(b.tbSpeichern), QPoint(5, 5));
+        ASSERT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    }
+    boxes.clear();
+}
+
+// Opened once, the stocking plan and the evaluation show the species, waters and catches as
+// they are when they are shown again: after a rename and a delete in the base data, and after a
+// catch changed and one deleted in the catch log that the evaluation opened. What the evaluation
+// writes to its file is what it shows.
+TEST_F(Hauptfenster, OpenWindowsShowTheBaseDataAndTheCatchesAsTheyAreWhenShownAgain)
+{
+    sql("INSERT INTO Besatzung (BJahr, FNr, GNr, Zeit, Menge) VALUES (?1, 1, 1, 'Frühjahr', 12.5), "
+        "(?1, 2, 2, 'Herbst', 3)",
+        {jahr});
+    zeige(navigation::Besatzung.key);
+    Besatzung &plan = forms::form<Besatzung>();
+    ASSERT_TRUE(plan.isVisible());
+    EXPECT_EQ(zeilen(*plan.tblBList, {1, 2}), QStringList({"Hecht|Baggersee", "Zander|Altarm"}));
+
+    // Every catch found.
+    apptest::klickeItem(navigation::Fangauswertung.key);
+    Fangauswertung &w = forms::form<Fangauswertung>();
+    ASSERT_TRUE(w.isVisible());
+    boxes.answer(forms::vbYes);
+    klickeKnopf(w.Toolbar1, "tbSuch");
+    ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+    ASSERT_EQ(spalte0(*w.tblFAusw), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(w.lblSumAnz->text(), QString("15"));
+
+    aendereBasis(true, 0, "Hecht XL");
+    aendereBasis(true, 1, QString()); // Zander and its catches 2 and 4
+    aendereBasis(false, 1, "Altwasser");
+
+    apptest::klickeItem(navigation::Besatzung.key);
+    ASSERT_TRUE(plan.isVisible());
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(zeilen(*plan.tblBList, {0, 1, 2, 4}),
+              QStringList({"1|Hecht XL|Baggersee|12,50", "2|(Fischart gelöscht)|Altwasser|3,00"}));
+    EXPECT_EQ(plan.lblAnzahl->text(), QString("2"));
+
+    apptest::klickeItem(navigation::Fangauswertung.key);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(zeilen(*w.tblFAusw, {0, 1, 2, 5, 6}),
+              QStringList({"1|Hecht XL|Baggersee|2|3000", "3|Hecht XL|Altwasser|1|900"}));
+    EXPECT_EQ(w.lblGefDS->text(), QString("2"));
+    EXPECT_EQ(w.lblSumAnz->text(), QString("3"));
+    EXPECT_EQ(w.lblSumGew->text(), QString("3900"));
+
+    // Catch 3 opened from the evaluation and changed; catch 1 opened and deleted.
+    doppelklick(*w.tblFAusw, 1);
+    Fangbuch &f = forms::form<Fangbuch>();
+    ASSERT_TRUE(f.isVisible()) << apptest::texte(boxes);
+    ASSERT_EQ(f.lblFNr->text(), QString("3"));
+    tippe(f.txtAnzahl, "6");
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    apptest::klickeItem(navigation::Fangauswertung.key);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(zeilen(*w.tblFAusw, {0, 5}), QStringList({"1|2", "3|6"}));
+    EXPECT_EQ(w.lblSumAnz->text(), QString("8"));
+
+    doppelklick(*w.tblFAusw, 0);
+    ASSERT_TRUE(f.isVisible()) << apptest::texte(boxes);
+    ASSERT_EQ(f.lblFNr->text(), QString("1"));
+    boxes.answer(forms::vbYes);
+    klickeKnopf(f.Toolbar1, "tbLoeschen");
+    ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+    boxes.clear();
+    apptest::klickeItem(navigation::Fangauswertung.key);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(spalte0(*w.tblFAusw), QStringList({"3"}));
+    EXPECT_EQ(w.lblGefDS->text(), QString("1"));
+    EXPECT_EQ(w.lblSumAnz->text(), QString("6"));
+    EXPECT_EQ(w.lblSumGew->text(), QString("900"));
+
+    office::FakeOffice office;
+    ASSERT_TRUE(QDir(home.path()).mkpath("SeqData"));
+    boxes.answer(forms::vbYes);
+    boxes.answer(forms::vbOK);
+    boxes.answer(forms::vbNo);
+    klickeKnopf(w.Toolbar1, "tbExcel");
+    ASSERT_EQ(boxes.count(), 3u) << apptest::texte(boxes);
+    QFile datei(home.filePath("SeqData/FANG.csv"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), QByteArray("FangNr;Fischart;Gew\xe4sser;Fangdatum(jjjj.m);Anzahl;Gewicht;\r\n"
+                                          "3              ;Hecht XL;Altwasser;2022.06;6;900;\r\n"));
+}
+
+// A search with a filter is run again as it was applied: a renamed species keeps its catches
+// (and heads the print-out with its new name), a deleted water takes its catches along, and the
+// filter stays ticked.
+TEST_F(Hauptfenster, TheEvaluationRunsItsFilteredSearchAgainAfterTheBaseDataChanged)
+{
+    zeige(navigation::Fangauswertung.key);
+    Fangauswertung &w = forms::form<Fangauswertung>();
+    ASSERT_TRUE(w.isVisible());
+    tick(w.chkFArt);
+    waehle(w.cboFArt, "Hecht");
+    klickeKnopf(w.Toolbar1, "tbSuch");
+    ASSERT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    ASSERT_EQ(spalte0(*w.tblFAusw), QStringList({"1", "3"}));
+
+    aendereBasis(true, 0, "Esox");
+    aendereBasis(false, 1, QString()); // Altarm and its catches 2 and 3
+
+    apptest::klickeItem(navigation::Fangauswertung.key);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(zeilen(*w.tblFAusw, {0, 1, 2}), QStringList({"1|Esox|Baggersee"}));
+    EXPECT_EQ(w.lblGefDS->text(), QString("1"));
+    EXPECT_EQ(w.lblSumAnz->text(), QString("2"));
+    EXPECT_EQ(w.Auswahl.FArt, QString("Esox"));
+    EXPECT_TRUE(w.chkFArt->isChecked());
+
+    // Nothing of the filter left: the list empties without a box.
+    aendereBasis(true, 0, QString());
+    apptest::klickeItem(navigation::Fangauswertung.key);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(w.tblFAusw->rowCount(), 0);
+    EXPECT_EQ(w.lblGefDS->text(), QString("0"));
+    EXPECT_EQ(w.lblSumAnz->text(), QString("0"));
 }
 
 TEST_F(Hauptfenster, TheStockingPlanRefusesAQuantityItCannotKeepExactly)
