@@ -582,53 +582,48 @@ void LadeKategoKontakte(int row, const QVariant &kategoNr)
     if (row < 0 || row >= top.rowCount())
         return;
     const qint64 nr = kategoNr.toLongLong();
-    // Errors are passed over: the category then shows no contacts.
-    auto weiter = [](auto &&schritt) {
-        try {
-            schritt();
-        } catch (const vb::Error &) {
-        }
-    };
+    // A read that fails is reported by the trap and the procedure goes on with its next step; it
+    // is never taken for a category without (more) contacts.
+    Trap t(Modul, QStringLiteral("LadeKategoKontakte"));
 
     if (intKUebersStart == 1) {
         long long n = 0;
         if (startAnzahlen) {
             n = startAnzahlen->value(nr, 0);
         } else {
-            weiter([&] { n = anzahlKontakte(nr); });
+            t.step([&] { n = anzahlKontakte(nr); });
         }
         if (n <= 0)
             return;
-        weiter([&] { setzeAnzahl(grid, row, top.text(row, 2), n); });
+        setzeAnzahl(grid, row, top.text(row, 2), n);
         // The placeholder list, so that the category shows its expander; made when first needed
         // (most categories are never expanded). The rows of the top level were read from Katego
         // just now.
-        weiter([&] {
-            top.setChildLater(row, [](forms::GridList &liste) {
-                richteKontaktlisteEin(liste, true);
-                liste.addRow(platzhalter());
-            });
+        top.setChildLater(row, [](forms::GridList &liste) {
+            richteKontaktlisteEin(liste, true);
+            liste.addRow(platzhalter());
         });
         return;
     }
 
     dao::Recordset rs;
-    weiter([&] {
+    const bool offen = t.step([&] {
         rs = gv().dbDaten.OpenRecordset("SELECT KNr, Firma, Anrede, Nachname, Vorname, Tel1, Fax, GebDatum, EMail "
                                         "FROM Kontakt WHERE KategoNr = ? ORDER BY KNr",
                                         dao::dbOpenForwardOnly, {nr});
     });
-    if (!rs.IsOpen() || rs.Eof()) {
-        // No contacts (any more): no rows of an earlier expansion stay behind.
+    if (!offen || rs.Eof()) {
+        // No contacts (any more), or none could be read (the box has said so): no rows of an
+        // earlier expansion stay behind.
         if (top.child(row))
             top.dropChild(row);
         return;
     }
-    weiter([&] {
+    t.step([&] {
         forms::GridList &liste = top.child(row) ? grid.switchToChild(row) : neueKontaktliste(grid, row, nr);
         const QString bild = kontaktbild();
         std::vector<QVariantList> zeilen;
-        // What was read stays, also when a row failed.
+        // What was read stays, also when a row failed; the failure goes to the trap.
         try {
             while (!rs.Eof()) {
                 // Each value moved into its cell, none copied.

@@ -42,7 +42,9 @@ void tblKUebersfüllen();
 // Fills the nested list of the category in top-level row `row`. During the start-up set-up:
 // the count behind the name and one placeholder row; afterwards (an expansion): the
 // category's contacts, read afresh. A category without contacts keeps its bare name and no
-// nested list. Errors are passed over.
+// nested list. A read that fails (a damaged file, a disk error) shows the error box, also in the
+// middle of the contacts: the rows read before it stay, and the category is never taken for one
+// without (more) contacts in silence.
 void LadeKategoKontakte(int row, const QVariant &kategoNr);
 // The layout of a nested contact list on the grid's current list (which is emptied first).
 void SetzeKUebersSpalten();
