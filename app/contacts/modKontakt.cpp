@@ -12,6 +12,7 @@
 #include "dao/oledate.h"
 #include "forms/fields.h"
 #include "forms/listgrid.h"
+#include "forms/services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,6 +40,13 @@ int intKUebersStart = 0;
 // During the start-up set-up: the contacts per category, read in one pass (null when that
 // failed: each category then counts its own).
 const QHash<qint64, long long> *startAnzahlen = nullptr;
+
+// The question before a member is moved out of the member categories, naming what goes with its
+// member record; %1 is the new category.
+const QString MitgliedsdatenFrage = QStringLiteral(
+    "ACHTUNG: Das Mitglied wird in die Kategorie - %1 - verschoben, seine Mitgliedsdaten (Geschlecht, Aufn.- Datum, "
+    "Austrittsdatum, Befreit (Arb.-Std.), Jahresbeitrag, Jugendgruppe) werden gelöscht !\r\n"
+    "Kontakt wirklich speichern ?");
 
 // Back colour of a nested contact list, RGB(172, 199, 247); its second colour is 72 less.
 constexpr quint32 KontaktlistenFarbe = 0x00F7C7ACu;
@@ -451,6 +459,13 @@ bool schreibeAenderung(Trap &t, qlonglong knr, const Eingabe &e, bool ausSuche, 
     return satz != Trap::Satz::Fehler;
 }
 
+// Whether the member data may go with the member's move into the category kategorie (not a
+// member category).
+bool frageMitgliedsdaten(const QString &kategorie)
+{
+    return forms::MsgBox(MitgliedsdatenFrage.arg(kategorie), forms::vbYesNo, modRun::Titel) == forms::vbYes;
+}
+
 bool aktualisiere(const QString &routine, bool ausSuche, int hint)
 {
     if (!modStart::PruefeZugriff(modStart::Recht::Kontakt))
@@ -460,6 +475,15 @@ bool aktualisiere(const QString &routine, bool ausSuche, int hint)
     if (!MeldeKontaktPruefung(leseEingabe(k, e)))
         return false;
     const qlonglong knr = forms::labelNumber(*k.lblKNr);
+    if (!IstMitgliedskategorie(e.kategoNr)) {
+        // A member taken out of the member categories loses its member record: asked first,
+        // before any write begins. A category that cannot be read saves nothing unasked.
+        bool fehler = false;
+        const qint32 gespeichert =
+            modRun::einWert<qint32>(Modul, routine, "SELECT KategoNr FROM Kontakt WHERE KNr = ?", knr, 0, &fehler);
+        if (fehler || (IstMitgliedskategorie(gespeichert) && !frageMitgliedsdaten(e.kategoName)))
+            return false;
+    }
     Trap t(Modul, routine);
     Aenderung a;
     if (!schreibeAenderung(t, knr, e, ausSuche, a))
