@@ -12,6 +12,7 @@
 #include "dao/oledate.h"
 #include "forms/fields.h"
 #include "forms/listgrid.h"
+#include "forms/services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,6 +40,13 @@ int intKUebersStart = 0;
 // During the start-up set-up: the contacts per category, read in one pass (null when that
 // failed: each category then counts its own).
 const QHash<qint64, long long> *startAnzahlen = nullptr;
+
+// The question before a member is moved out of the member categories, naming what goes with its
+// member record; %1 is the new category.
+const QString MitgliedsdatenFrage = QStringLiteral(
+    "ACHTUNG: Das Mitglied wird in die Kategorie - %1 - verschoben, seine Mitgliedsdaten (Geschlecht, Aufn.- Datum, "
+    "Austrittsdatum, Befreit (Arb.-Std.), Jahresbeitrag, Jugendgruppe) werden gelöscht !\r\n"
+    "Kontakt wirklich speichern ?");
 
 // Back colour of a nested contact list, RGB(172, 199, 247); its second colour is 72 less.
 constexpr quint32 KontaktlistenFarbe = 0x00F7C7ACu;
@@ -451,6 +459,13 @@ bool schreibeAenderung(Trap &t, qlonglong knr, const Eingabe &e, bool ausSuche, 
     return satz != Trap::Satz::Fehler;
 }
 
+// Whether the member data may go with the member's move into the category kategorie (not a
+// member category).
+bool frageMitgliedsdaten(const QString &kategorie)
+{
+    return forms::MsgBox(MitgliedsdatenFrage.arg(kategorie), forms::vbYesNo, modRun::Titel) == forms::vbYes;
+}
+
 bool aktualisiere(const QString &routine, bool ausSuche, int hint)
 {
     if (!modStart::PruefeZugriff(modStart::Recht::Kontakt))
@@ -460,6 +475,15 @@ bool aktualisiere(const QString &routine, bool ausSuche, int hint)
     if (!MeldeKontaktPruefung(leseEingabe(k, e)))
         return false;
     const qlonglong knr = forms::labelNumber(*k.lblKNr);
+    if (!IstMitgliedskategorie(e.kategoNr)) {
+        // A member taken out of the member categories loses its member record: asked first,
+        // before any write begins. A category that cannot be read saves nothing unasked.
+        bool fehler = false;
+        const qint32 gespeichert =
+            modRun::einWert<qint32>(Modul, routine, "SELECT KategoNr FROM Kontakt WHERE KNr = ?", knr, 0, &fehler);
+        if (fehler || (IstMitgliedskategorie(gespeichert) && !frageMitgliedsdaten(e.kategoName)))
+            return false;
+    }
     Trap t(Modul, routine);
     Aenderung a;
     if (!schreibeAenderung(t, knr, e, ausSuche, a))
@@ -582,53 +606,48 @@ void LadeKategoKontakte(int row, const QVariant &kategoNr)
     if (row < 0 || row >= top.rowCount())
         return;
     const qint64 nr = kategoNr.toLongLong();
-    // Errors are passed over: the category then shows no contacts.
-    auto weiter = [](auto &&schritt) {
-        try {
-            schritt();
-        } catch (const vb::Error &) {
-        }
-    };
+    // A read that fails is reported by the trap and the procedure goes on with its next step; it
+    // is never taken for a category without (more) contacts.
+    Trap t(Modul, QStringLiteral("LadeKategoKontakte"));
 
     if (intKUebersStart == 1) {
         long long n = 0;
         if (startAnzahlen) {
             n = startAnzahlen->value(nr, 0);
         } else {
-            weiter([&] { n = anzahlKontakte(nr); });
+            t.step([&] { n = anzahlKontakte(nr); });
         }
         if (n <= 0)
             return;
-        weiter([&] { setzeAnzahl(grid, row, top.text(row, 2), n); });
+        setzeAnzahl(grid, row, top.text(row, 2), n);
         // The placeholder list, so that the category shows its expander; made when first needed
         // (most categories are never expanded). The rows of the top level were read from Katego
         // just now.
-        weiter([&] {
-            top.setChildLater(row, [](forms::GridList &liste) {
-                richteKontaktlisteEin(liste, true);
-                liste.addRow(platzhalter());
-            });
+        top.setChildLater(row, [](forms::GridList &liste) {
+            richteKontaktlisteEin(liste, true);
+            liste.addRow(platzhalter());
         });
         return;
     }
 
     dao::Recordset rs;
-    weiter([&] {
+    const bool offen = t.step([&] {
         rs = gv().dbDaten.OpenRecordset("SELECT KNr, Firma, Anrede, Nachname, Vorname, Tel1, Fax, GebDatum, EMail "
                                         "FROM Kontakt WHERE KategoNr = ? ORDER BY KNr",
                                         dao::dbOpenForwardOnly, {nr});
     });
-    if (!rs.IsOpen() || rs.Eof()) {
-        // No contacts (any more): no rows of an earlier expansion stay behind.
+    if (!offen || rs.Eof()) {
+        // No contacts (any more), or none could be read (the box has said so): no rows of an
+        // earlier expansion stay behind.
         if (top.child(row))
             top.dropChild(row);
         return;
     }
-    weiter([&] {
+    t.step([&] {
         forms::GridList &liste = top.child(row) ? grid.switchToChild(row) : neueKontaktliste(grid, row, nr);
         const QString bild = kontaktbild();
         std::vector<QVariantList> zeilen;
-        // What was read stays, also when a row failed.
+        // What was read stays, also when a row failed; the failure goes to the trap.
         try {
             while (!rs.Eof()) {
                 // Each value moved into its cell, none copied.

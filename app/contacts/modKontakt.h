@@ -42,7 +42,9 @@ void tblKUebersfüllen();
 // Fills the nested list of the category in top-level row `row`. During the start-up set-up:
 // the count behind the name and one placeholder row; afterwards (an expansion): the
 // category's contacts, read afresh. A category without contacts keeps its bare name and no
-// nested list. Errors are passed over.
+// nested list. A read that fails (a damaged file, a disk error) shows the error box, also in the
+// middle of the contacts: the rows read before it stay, and the category is never taken for one
+// without (more) contacts in silence.
 void LadeKategoKontakte(int row, const QVariant &kategoNr);
 // The layout of a nested contact list on the grid's current list (which is emptied first).
 void SetzeKUebersSpalten();
@@ -63,8 +65,11 @@ void loadKontakt(const forms::ListGrid &liste, int row, int column = 0);
 bool SpeicherKontakt();
 // Rewrites the contact shown in the editor; `row` is the row it was chosen from in the
 // overview (a hint: the row is found by KNr). Moves between categories create or remove the
-// member record. The editor is unloaded afterwards, also when the contact no longer exists.
-// False when the input was refused or the write failed (the editor then stays open).
+// member record; a member moved out of the member categories is asked about first ("ACHTUNG: Das
+// Mitglied wird in die Kategorie - ... - verschoben, seine Mitgliedsdaten (...) werden gelöscht !"),
+// and No writes nothing. The editor is unloaded afterwards, also when the contact no longer exists.
+// False when the input was refused, the question answered No or the write failed (the editor then
+// stays open).
 bool UpdateKontakt(int row);
 // The same for an editor opened from the contact search: the overview's rows are found by
 // searching, and only expanded categories show the change.

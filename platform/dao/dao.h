@@ -218,6 +218,12 @@ private:
 // result: the first call has SQLite count the query's rows (a second pass, without reading their
 // values). After Database::Close its handle reports 3420.
 //
+// A move that fails (a damaged page, a disk error: 3343, 3043, ...) raises its error and is never
+// the end of the rows: Eof() stays false. A table stays on the record it stood on. A forward read
+// cannot go on after it: every further move and every field read raises the same error again
+// (its query is not started over), so a loop that reads to Eof() ends by the error, never as if
+// the list were whole.
+//
 //     dao::Recordset rs = db.OpenRecordset("SELECT KNr, Nachname FROM Kontakt WHERE KategoNr = ?",
 //                                          dao::dbOpenForwardOnly, {nr});
 //     for (; !rs.Eof(); rs.MoveNext())

@@ -55,6 +55,11 @@ struct RecordsetImpl
     QVariantList countParams;
     long long counted = -1;
     long long passed = 0; // records moved past
+    // The error a step of the forward read met (a damaged page, a disk error): the statement is
+    // gone with it, and every further move or read raises it again. SQLite would start such a
+    // statement over from its first row, and a reader that took the error for the end would take
+    // the rows read so far for the whole list.
+    std::optional<vb::Error> broken;
 
     // Dynaset
     std::vector<QVector<QVariant>> rows;
@@ -210,10 +215,22 @@ struct RecordsetImpl
         dirty.clear();
     }
 
-    // Forward read: the next row of the statement; at its end the statement is finalized.
+    // Forward read: the next row of the statement; at its end the statement is finalized. A step
+    // that fails finalizes it too, and the set keeps the error (broken).
     bool stepForward()
     {
-        if (cursor && cursor->step())
+        if (broken)
+            throw *broken;
+        bool row = false;
+        try {
+            row = cursor && cursor->step();
+        } catch (const vb::Error &e) {
+            broken = e;
+            cursor.reset();
+            onRecord = onDeleted = false;
+            throw;
+        }
+        if (row)
             return true;
         if (cursor)
             keepPrepared(*conn, cursorSql, *cursor); // read to its end: ready for the next run
@@ -227,6 +244,8 @@ struct RecordsetImpl
             // Only "first" while no record has been passed: the set cannot go back.
             if (last || passed > 0)
                 notForType();
+            if (broken)
+                throw *broken;
             if (!onRecord)
                 noCurrentRecord();
             return;
@@ -286,6 +305,8 @@ struct RecordsetImpl
         checkIndex(i);
         if (mode != dbEditNone)
             return fromStorage(buffer[i], kinds[i]);
+        if (broken)
+            throw *broken;
         if (!onRecord)
             noCurrentRecord();
         if (onDeleted)

@@ -87,6 +87,15 @@ protected:
     void klickeAuswahl(QWidget *knopf) { klicke(knopf, QPoint(6, knopf->height() / 2)); }
 
     qlonglong letzterKontakt() { return zahl("SELECT MAX(KNr) FROM Kontakt"); }
+
+    // The question before a member leaves the member categories for kategorie.
+    static QString mitgliedsdatenFrage(const QString &kategorie)
+    {
+        return QStringLiteral("ACHTUNG: Das Mitglied wird in die Kategorie - ") + kategorie +
+               QStringLiteral(" - verschoben, seine Mitgliedsdaten (Geschlecht, Aufn.- Datum, Austrittsdatum, Befreit "
+                              "(Arb.-Std.), Jahresbeitrag, Jugendgruppe) werden gelöscht !\r\nKontakt wirklich "
+                              "speichern ?");
+    }
 };
 
 // Types digits into a date field as a user does: the focus in, to its start, the digits.
@@ -631,11 +640,14 @@ TEST_F(Editor, SavingInTheSameCategoryRewritesOnlyTheContactsRow)
 TEST_F(Editor, AMemberMovedOutOfTheMemberCategoriesAndBackLosesAndRegainsItsMemberRecord)
 {
     klappe(3);
+    boxes.answer(forms::vbYes);
     bearbeite(1, 2, [&](Kontakt &k) {
         waehle(k.cboKatego, "Lieferanten");
         klickeKnopf(k.tbSpeichern);
     });
-    ASSERT_EQ(boxes.count(), 0u) << texte(boxes);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().text, mitgliedsdatenFrage("Lieferanten"));
+    boxes.clear();
     EXPECT_EQ(kategorieVon(2), 3);
     EXPECT_FALSE(mitglied(2));
     EXPECT_EQ(name(1), QString("Mitglieder (aktiv)  [1]"));
@@ -668,6 +680,96 @@ TEST_F(Editor, AMemberMovedOutOfTheMemberCategoriesAndBackLosesAndRegainsItsMemb
     EXPECT_EQ(name(1), QString("Mitglieder (aktiv)"));
     EXPECT_EQ(liste(1), nullptr) << "the last contact moved away takes the list with it";
     EXPECT_EQ(name(2), QString("Mitglieder (passiv)  [3]"));
+}
+
+// A save that takes a member out of the member categories asks first, naming the member data that
+// goes. No saves nothing: the editor stays as it is, with the contact loaded in edit mode, and the
+// member keeps its dates and flags. Yes then moves it without them. Both roads into the editor.
+TEST_F(Editor, AMemberMovedOutOfTheMemberCategoriesIsAskedAboutFirst)
+{
+    sql("UPDATE Mitglied SET Austritt = ? WHERE KNr = 2", {dao::ToOleDate(QDate(2023, 12, 31))});
+    forms::ListGrid tblSuch; // the search dialog's result list: column 0 the contact number
+    tblSuch.addRow(QVariantList{1, QStringLiteral("Mitglieder (aktiv)"), QString(), QStringLiteral("Meier")});
+    const struct
+    {
+        const char *weg;
+        qlonglong knr;
+        bool ausSuche;
+    } faelle[] = {
+        {"from the overview", 2, false},
+        {"from the search", 1, true},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.weg);
+        boxes.clear();
+        const QVariant eintritt = feld("SELECT Eintritt FROM Mitglied WHERE KNr = ?", f.knr, "Eintritt");
+        const QVariant austritt = feld("SELECT Austritt FROM Mitglied WHERE KNr = ?", f.knr, "Austritt");
+        const QVariant befreit = feld("SELECT Befreit FROM Mitglied WHERE KNr = ?", f.knr, "Befreit");
+        const QVariant jg = feld("SELECT JG FROM Mitglied WHERE KNr = ?", f.knr, "JG");
+        boxes.answer(forms::vbNo);
+        boxes.answer(forms::vbYes);
+        bool gesehen = false;
+        const auto schritte = [&](Kontakt &k) {
+            const QString eintrittText = k.txtEintritt->text();
+            waehle(k.cboKatego, "Lieferanten");
+            klickeKnopf(k.tbSpeichern);
+            ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+            EXPECT_EQ(boxes.last().text, mitgliedsdatenFrage("Lieferanten"));
+            EXPECT_EQ(boxes.last().title, QString("Torvana"));
+            EXPECT_EQ(boxes.last().flags & 0x7, forms::vbYesNo);
+            // No: nothing written, the editor as it was.
+            EXPECT_FALSE(k.isUnloaded());
+            EXPECT_TRUE(modGVar::ImEditModus(k));
+            EXPECT_EQ(gv().strModus, QString("EDIT"));
+            EXPECT_EQ(k.lblKNr->text(), QString::number(f.knr));
+            EXPECT_EQ(k.cboKatego->currentText(), QString("Lieferanten"));
+            EXPECT_EQ(k.txtEintritt->text(), eintrittText);
+            EXPECT_EQ(kategorieVon(f.knr), 1);
+            EXPECT_TRUE(mitglied(f.knr));
+            EXPECT_EQ(feld("SELECT Eintritt FROM Mitglied WHERE KNr = ?", f.knr, "Eintritt"), eintritt);
+            EXPECT_EQ(feld("SELECT Austritt FROM Mitglied WHERE KNr = ?", f.knr, "Austritt"), austritt);
+            EXPECT_EQ(feld("SELECT Befreit FROM Mitglied WHERE KNr = ?", f.knr, "Befreit"), befreit);
+            EXPECT_EQ(feld("SELECT JG FROM Mitglied WHERE KNr = ?", f.knr, "JG"), jg);
+            EXPECT_EQ(name(1), QString("Mitglieder (aktiv)  [%1]").arg(f.ausSuche ? 1 : 2));
+            // Yes: moved without its member record.
+            klickeKnopf(k.tbSpeichern);
+            gesehen = true;
+        };
+        if (f.ausSuche) {
+            auto &g = gv();
+            imEditor(schritte);
+            g.strModus = QStringLiteral("EDIT");
+            g.blnAusSuche = true;
+            modKontakt::loadKontakt(tblSuch, 0);
+            g.blnAusSuche = false;
+            g.strModus = QStringLiteral("SAVE");
+            imEditor({});
+        } else {
+            bearbeite(1, f.knr, schritte);
+        }
+        ASSERT_TRUE(gesehen);
+        ASSERT_EQ(boxes.count(), 2u) << texte(boxes);
+        EXPECT_EQ(boxes.last().text, mitgliedsdatenFrage("Lieferanten"));
+        EXPECT_FALSE(forms::isLoaded<Kontakt>());
+        EXPECT_EQ(kategorieVon(f.knr), 3);
+        EXPECT_FALSE(mitglied(f.knr));
+    }
+    EXPECT_EQ(name(1), QString("Mitglieder (aktiv)"));
+    EXPECT_EQ(name(3), QString("Lieferanten  [5]"));
+
+    // A move between the two member categories and a save of an ordinary contact ask nothing.
+    boxes.clear();
+    bearbeite(2, 3, [&](Kontakt &k) {
+        waehle(k.cboKatego, "Mitglieder (aktiv)");
+        klickeKnopf(k.tbSpeichern);
+    });
+    bearbeite(3, 4, [&](Kontakt &k) {
+        waehle(k.cboKatego, "Behörden");
+        klickeKnopf(k.tbSpeichern);
+    });
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+    EXPECT_TRUE(mitglied(3));
+    EXPECT_EQ(kategorieVon(4), 4);
 }
 
 TEST_F(Editor, TheFirstContactOfAnEmptyCategoryGetsAListWithLayoutAndColours)
@@ -727,6 +829,7 @@ TEST_F(Editor, AnUpdateFromTheSearchChangesOnlyCountsOfCollapsedCategories)
     forms::ListGrid tblSuch;
     tblSuch.addRow(QVariantList{1, QStringLiteral("Mitglieder (aktiv)"), QString(), QStringLiteral("Meier")});
     auto &g = gv();
+    boxes.answer(forms::vbYes);
     imEditor([&](Kontakt &k) {
         waehle(k.cboKatego, "Behörden");
         klickeKnopf(k.tbSpeichern);
@@ -736,7 +839,9 @@ TEST_F(Editor, AnUpdateFromTheSearchChangesOnlyCountsOfCollapsedCategories)
     modKontakt::loadKontakt(tblSuch, 0);
     g.blnAusSuche = false;
     g.strModus = QStringLiteral("SAVE");
-    ASSERT_EQ(boxes.count(), 0u) << texte(boxes);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().text, mitgliedsdatenFrage("Behörden"));
+    boxes.clear();
     EXPECT_EQ(kategorieVon(1), 4);
     EXPECT_FALSE(mitglied(1));
     EXPECT_EQ(name(1), QString("Mitglieder (aktiv)  [1]"));

@@ -11,6 +11,7 @@
 #include "core/modStart.h"
 #include "core/plugins.h"
 
+#include "dao/testing/damaged_page.h"
 #include "forms/statusbar.h"
 
 #include <QAction>
@@ -220,6 +221,52 @@ TEST_F(Uebersicht, ADoubleClickOnAContactOpensItInTheEditorInEditMode)
 
 // A category in the middle of many whose contacts are more than the nested view shows: the
 // overview scrolls.
+// 1,500 members more in "Mitglieder (aktiv)", and a page of table Kontakt in the middle of the
+// file overwritten: the file opens, the counts come from the category index, and a read of the
+// members breaks off in the middle.
+class UebersichtBeschaedigt : public KontaktTest
+{
+protected:
+    void SetUp() override
+    {
+        KontaktTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql("WITH RECURSIVE n(i) AS (SELECT 8 UNION ALL SELECT i + 1 FROM n WHERE i < 1507) "
+            "INSERT INTO Kontakt (KNr, KategoNr, Nachname, Vorname, Strasse, Ort) "
+            "SELECT i, 1, 'Mitglied ' || i, 'Max', 'Uferweg ' || i, 'Fischbach' FROM n");
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QStringLiteral("Kontakt")), 0);
+        starte();
+    }
+};
+
+// The expansion reports the failed read as every failed read is reported; the rows read before it
+// stay, and nothing shows them as the category's whole list without that box.
+TEST_F(UebersichtBeschaedigt, AnExpansionThatMeetsADamagedPageReportsIt)
+{
+    ASSERT_EQ(name(1), QString("Mitglieder (aktiv)  [1502]"));
+    klappe(1);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(boxes.last().text,
+              QString("Unvorhergesehener Fehler in Modul: modKontakt / Routine: LadeKategoKontakte !\n\r"
+                      "Beschreibung: Unerkanntes Datenbankformat."));
+    const QStringList knr = knrListe(1);
+    EXPECT_GT(knr.size(), 2);
+    EXPECT_LT(knr.size(), 1502);
+    EXPECT_EQ(knr.first(), QString("1"));
+    EXPECT_EQ(name(1), QString("Mitglieder (aktiv)  [1502]"));
+    EXPECT_EQ(&grid().current(), &grid().top());
+
+    // Expanded again, the read meets the page again and says so again.
+    klappe(1);
+    boxes.clear();
+    klappe(1);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(knrListe(1), knr);
+}
+
 class UebersichtLang : public KontaktTest
 {
 protected:

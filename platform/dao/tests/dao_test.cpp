@@ -2,6 +2,7 @@
 #include "common/testing/file_mode.h"
 #include "dao/dao.h"
 #include "dao/oledate.h"
+#include "dao/testing/damaged_page.h"
 #include "dao/testing/database_fixture.h"
 #include "datenumber_cases.h"
 
@@ -491,6 +492,60 @@ TEST_F(DaoTest, ForwardReadRefusesWhatItCannotDo)
     dao::Database again = ws().OpenDatabase(path, true, false, kConnect);
     EXPECT_TRUE(again.IsOpen()) << "the file was let go of, even exclusively";
     again.Close();
+}
+
+// A read that meets a damaged page in the middle of a table raises the file's error, whatever
+// kind of record set reads it: the rows before the page are no list that ended there. Moving on
+// raises it again; a forward read neither starts over from its first row nor reads as its end.
+TEST_F(DaoTest, AReadThatMeetsADamagedPageRaisesAndNeverEndsThere)
+{
+    const qlonglong g = addGroup(QStringLiteral("G"));
+    db.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+               "INSERT INTO Person (GNr, Name) SELECT ?, printf('Name %d %s', i, hex(randomblob(40))) FROM n",
+               {g});
+    db.Close();
+    ASSERT_GT(daotest::beschaedigeBlattseite(path, kConnect, QStringLiteral("Person")), 0);
+    db = ws().OpenDatabase(path, false, false, kConnect);
+
+    EXPECT_EQ(errorNumber([&] { db.OpenRecordset("SELECT PNr, Name FROM Person ORDER BY PNr", dao::dbOpenDynaset); }),
+              3343)
+        << "a dynaset is read whole when it opens";
+
+    const struct
+    {
+        const char *name;
+        dao::Sql source;
+        dao::RecordsetTypeEnum type;
+    } cases[] = {
+        {"forward read", "SELECT PNr, Name FROM Person ORDER BY PNr", dao::dbOpenForwardOnly},
+        {"table", "Person", dao::dbOpenTable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Recordset rs = db.OpenRecordset(c.source, c.type);
+        long long gelesen = 0;
+        qlonglong letzte = 0;
+        EXPECT_EQ(errorNumber([&] {
+                      for (; !rs.Eof(); rs.MoveNext()) {
+                          letzte = rs(0).Value().toLongLong();
+                          ++gelesen;
+                      }
+                  }),
+                  3343);
+        EXPECT_GT(gelesen, 0);
+        EXPECT_LT(gelesen, 3000);
+        EXPECT_EQ(letzte, gelesen) << "the rows before the page, in their order";
+        EXPECT_FALSE(rs.Eof()) << "the rows did not end";
+        EXPECT_EQ(errorNumber([&] { rs.MoveNext(); }), 3343) << "moving on meets the page again";
+        EXPECT_FALSE(rs.Eof());
+        if (c.type == dao::dbOpenForwardOnly) {
+            // It cannot go back to the row it stood on: no value is read from a row it does not have.
+            EXPECT_EQ(errorNumber([&] { rs(0).Value(); }), 3343);
+            EXPECT_EQ(errorNumber([&] { rs.MoveFirst(); }), 3251);
+        } else {
+            EXPECT_EQ(rs(0).Value().toLongLong(), letzte) << "a table stays on the record it stood on";
+        }
+    }
 }
 
 // An action query run again and again with new values writes each run's values, tells each run's
