@@ -2,6 +2,7 @@
 
 #include "DateText.h"
 
+#include "com/object.h"
 #include "com/variant.h"
 #include "ole/container.h"
 #include "ole/font.h"
@@ -80,6 +81,8 @@ CalendarPopup *CalendarPopup::create(int code)
 CalendarPopup::CalendarPopup(int code)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), code_(code), onePiece_(code <= 3)
 {
+    // A popup that goes at the next turn of the loop keeps the library loaded until then.
+    com::moduleLock().lock();
     setObjectName(QStringLiteral("LzCalendarPopup"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
@@ -99,6 +102,7 @@ CalendarPopup::~CalendarPopup()
     timer_.stop();
     if (host_)
         host_->destroyControl();
+    com::moduleLock().unlock();
 }
 
 bool CalendarPopup::createCalendar()
@@ -227,12 +231,18 @@ void CalendarPopup::open(const CalendarOpening &o)
     datePicked_ = false;
     scrolled_ = false;
     hadFocus_ = false;
+    // Each step may move the focus out of the owner, whose events may destroy it: the popup is
+    // detached then, and opens no further.
+    const Busy opening(this);
     show();
-    raise();
-    activateWindow();
-    if (QWidget *cal = calendarWidget())
+    if (open_) {
+        raise();
+        activateWindow();
+    }
+    if (QWidget *cal = calendarWidget(); cal && open_)
         cal->setFocus(Qt::PopupFocusReason);
-    timer_.start();
+    if (open_)
+        timer_.start();
 }
 
 void CalendarPopup::detach()
@@ -240,8 +250,13 @@ void CalendarPopup::detach()
     onClosed_ = nullptr;
     owner_ = nullptr;
     timer_.stop();
+    // The keys were the popup's, or were to come back from it: they go to the window that
+    // showed the owner.
+    const bool hadKeys = open_ || isActiveWindow();
     open_ = false;
     hide();
+    if (hadKeys && ownerWindow_ && ownerWindow_->isVisible())
+        ownerWindow_->activateWindow();
 }
 
 void CalendarPopup::forwardKey(const QKeyEvent *e)
@@ -283,12 +298,9 @@ void CalendarPopup::check()
         move(x(), s->geometry().bottom() + 1);
     const int code = closeCode_;
     if (onClosed_) {
-        QPointer<CalendarPopup> self(this);
+        const Busy closing(this);
         auto handler = onClosed_;
-        ++busy_;
         handler(code);
-        if (self)
-            --busy_;
     } else {
         open_ = false;
     }
@@ -344,8 +356,12 @@ void CalendarPopup::changeEvent(QEvent *e)
         hadFocus_ = true;
     // A window manager may carry out the activation open() asked for after the popup closed
     // again (a quick Escape): the keys would go to a hidden window. They belong to the owner.
-    if (e->type() == QEvent::ActivationChange && !open_ && !isVisible() && isActiveWindow() && owner_)
-        owner_->activateWindow();
+    if (e->type() == QEvent::ActivationChange && !open_ && !isVisible() && isActiveWindow()) {
+        if (owner_)
+            owner_->activateWindow();
+        else if (ownerWindow_ && ownerWindow_->isVisible())
+            ownerWindow_->activateWindow();
+    }
     QWidget::changeEvent(e);
 }
 

@@ -50,7 +50,11 @@ public:
     // Called when the popup closed (after the timer saw a close code): the owner's close handling.
     void setOnClosed(std::function<void(int closeCode)> handler) { onClosed_ = std::move(handler); }
     // The owner's window: the focus may stand there after a commit.
-    void setOwner(QWidget *owner) { owner_ = owner; }
+    void setOwner(QWidget *owner)
+    {
+        owner_ = owner;
+        ownerWindow_ = owner ? owner->window() : nullptr;
+    }
 
     bool isOpen() const { return open_; }
     void setClosed() { open_ = false; }
@@ -67,15 +71,36 @@ public:
     // Passes the settings, shows the popup under (or above) the owner and gives the calendar the
     // focus; the timer starts.
     void open(const CalendarOpening &o);
-    // The owner is gone: the popup is hidden and forgets it.
+    // The owner is gone: the popup is hidden and forgets it; an open() still running stops, and
+    // the window that showed the owner keeps or gets back the activation.
     void detach();
     // A key that reached the owner while the popup is open goes to the calendar's part that has
     // (or, before the window system activated the popup, is to get) the focus.
     void forwardKey(const QKeyEvent *e);
     // One tick of the focus watch (also run at once for Tab).
     void check();
-    // The popup is running its owner's close handling.
+    // The popup is in use up the stack: its own close handling or opening runs, or the focus moves
+    // into it. Its owner's destruction (inside the owner's events) then deletes it later.
     bool busy() const { return busy_ > 0; }
+    class Busy
+    {
+    public:
+        explicit Busy(CalendarPopup *popup) : popup_(popup)
+        {
+            if (popup_)
+                ++popup_->busy_;
+        }
+        ~Busy()
+        {
+            if (popup_)
+                --popup_->busy_;
+        }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        QPointer<CalendarPopup> popup_;
+    };
 
 protected:
     void changeEvent(QEvent *e) override;
@@ -101,6 +126,8 @@ private:
     bool hadFocus_ = false;   // the calendar had the focus since opening
     std::function<void(int)> onClosed_;
     QPointer<QWidget> owner_;
+    // The owner's window, kept past detach(): it gets back an activation meant for the popup.
+    QPointer<QWidget> ownerWindow_;
     int busy_ = 0;
 };
 

@@ -1388,6 +1388,8 @@ void LzDate2Control::focusOut(bool toPopupMenu)
     }
     // No BeforeLostFocus (and no LostFocusEvent) when the focus goes into this control's open popup.
     const bool toPopup = popup_ && popup_->isOpen();
+    // Qt is moving the focus into the popup, which must outlive the events below.
+    const CalendarPopup::Busy moving(toPopup ? popup_.data() : nullptr);
     if (!toPopup)
         fire(DISPID_LDE_BeforeLostFocus);
     model_.setFocusFlag(false);
@@ -1677,7 +1679,8 @@ void LzDate2Control::destroyPopup()
     CalendarPopup *p = popup_;
     popup_ = nullptr;
     p->detach();
-    // A popup whose own handler is running goes when the handler has returned.
+    // A popup in use up the stack (its own close handling or opening, the focus moving into it)
+    // goes when that has returned.
     if (p->busy())
         p->deleteLater();
     else

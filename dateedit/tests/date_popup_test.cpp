@@ -602,3 +602,78 @@ TEST_F(Popup, TheControlDestroyedByItsOwnCommitEvents)
 }
 
 } // namespace
+
+namespace {
+
+using namespace datetest;
+
+// A host may destroy the control inside any event it raises on the way into its calendar (the
+// key, BeforeOpenCalendar, and InvalidDate when the date typed is checked as the focus goes to
+// the calendar) or on the way out of it: no popup opens for the control that is gone, and the
+// host goes on, its other field taking keys.
+TEST_F(Popup, TheHostDestroysTheControlInsideTheEventsAroundTheCalendar)
+{
+    struct Case
+    {
+        const char *road;
+        DISPID at;
+        std::function<void()> steps; // after the date was typed
+    };
+    const auto f4 = [this] { key(Qt::Key_F4); };
+    const auto altDown = [this] { key(Qt::Key_Down, Qt::AltModifier); };
+    const auto closeWith = [this](Qt::Key k) {
+        return [this, k] {
+            key(Qt::Key_F4);
+            ASSERT_NE(popup(), nullptr);
+            ASSERT_TRUE(qtActivates(popup()));
+            QTest::keyClick(popupWindow(), k);
+            closeAndSettle();
+        };
+    };
+    const Case cases[] = {
+        {"F4, the date checked", DISPID_LDE_InvalidDate, f4},
+        {"Alt+Down, the date checked", DISPID_LDE_InvalidDate, altDown},
+        {"F4, before opening", DISPID_LDE_BeforeOpenCalendar, f4},
+        {"Alt+Down, before opening", DISPID_LDE_BeforeOpenCalendar, altDown},
+        {"F4, its key", DISPID_LDE_KeyDown, f4},
+        {"Alt+Down, its key", DISPID_LDE_KeyDown, altDown},
+        {"Enter, the date taken", DISPID_LDE_Change, closeWith(Qt::Key_Return)},
+        {"Enter, after closing", DISPID_LDE_AfterCloseCalendar, closeWith(Qt::Key_Return)},
+        {"Escape, after closing", DISPID_LDE_AfterCloseCalendar, closeWith(Qt::Key_Escape)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        if (!container->controlWidget()) {
+            ASSERT_EQ(container->createControl(QString::fromUtf16(LzDate2_ProgID)), S_OK);
+        }
+        put(DISPID_LD_FreeFormEntry, Variant::boolean(true));
+        put(DISPID_LD_CalendarFormat, Variant::i2(4));
+        put(DISPID_LD_DateFormat, Variant::i2(13));
+        clickInActive();
+        typeKeys("31022026");
+        QPointer<QWidget> dying = control();
+        bool destroyed = false;
+        onEvent = [&](DISPID id, com::EventArgs &) {
+            if (id == c.at && !destroyed) {
+                destroyed = true;
+                container->destroyControl();
+            }
+        };
+        c.steps();
+        settle();
+        onEvent = nullptr;
+        ASSERT_TRUE(destroyed) << "the event came";
+        EXPECT_EQ(container->controlWidget(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dying.isNull()) << "the window went with its control";
+        EXPECT_EQ(popup(), nullptr) << "a popup for the control that is gone";
+        // The host goes on, active: its other field takes the focus and keys.
+        ASSERT_TRUE(qtActivates(&host));
+        other->setFocus();
+        other->clear();
+        typeKeys("ok");
+        EXPECT_EQ(other->text(), "ok");
+    }
+}
+
+} // namespace

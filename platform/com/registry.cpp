@@ -311,6 +311,11 @@ LONG reload(State &s)
         s.status = ERROR_SUCCESS;
         return s.status;
     }
+    if (QFileInfo(s.path).isDir()) {
+        s.status = ERROR_CANTREAD;
+        s.message = QStringLiteral("an dieser Stelle liegt ein Ordner, wo eine Datei hingehört");
+        return s.status;
+    }
     QFile f(s.path);
     if (!f.open(QIODevice::ReadOnly)) {
         s.status = ERROR_CANTREAD;

@@ -341,9 +341,12 @@ HRESULT runRegistryScript(const QString &script, bool registering, const QMap<QS
     };
     QString why;
     LONG st = reg::status(&why);
-    if (st != ERROR_SUCCESS)
+    if (st == ERROR_BADDB)
         return fail(REGDB_E_READREGDB,
                     QStringLiteral("Registrierungsdatei %1 ist beschädigt: %2").arg(reg::filePath(), why));
+    if (st != ERROR_SUCCESS)
+        return fail(REGDB_E_READREGDB,
+                    QStringLiteral("Registrierungsdatei %1 kann nicht gelesen werden: %2").arg(reg::filePath(), why));
     std::vector<std::pair<reg::Hive, std::vector<Entry>>> roots;
     try {
         Parser p(tokenize(script), replacements);

@@ -31,11 +31,39 @@ GridModel *gridModel(const QTableView *view)
 
 constexpr int MaxDetailRows = 12;
 
-// The top level's view, which takes a detail row's new height at once (see resizeDetail).
-class OuterView : public QTableView
+// A view of a list. A cell wider than the view (a name column that fills its row, a detail row
+// that spans all columns) is not scrolled to sideways while part of it shows: Qt would bring its
+// end into view, and with the view stepping per column that is the far end of the row, so that
+// the captions and every row's start go out of sight. A click on such a cell, or a key that moves
+// onto it, leaves the view where the user has it; rows still scroll into view up and down.
+class GridView : public QTableView
 {
 public:
     using QTableView::QTableView;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        const QRect cell = index.isValid() ? visualRect(index) : QRect();
+        const int room = viewport()->width();
+        if (cell.isEmpty() || cell.width() <= room || cell.right() < 0 || cell.left() >= room) {
+            QTableView::scrollTo(index, hint);
+            return;
+        }
+        QScrollBar *bar = horizontalScrollBar();
+        const int value = bar->value();
+        const int offset = horizontalHeader()->offset();
+        QTableView::scrollTo(index, hint);
+        if (bar->value() != value)
+            bar->setValue(value);
+        if (horizontalHeader()->offset() != offset)
+            horizontalHeader()->setOffset(offset);
+    }
+};
+
+// The top level's view, which takes a detail row's new height at once (see resizeDetail).
+class OuterView : public GridView
+{
+public:
+    using GridView::GridView;
     void setDetailHeight(int row, int height)
     {
         QHeaderView *rows = verticalHeader();
@@ -656,7 +684,7 @@ void ListGrid::attachDetails(int first, int last)
             }
             delete kept; // a view that no longer shows this list
             // Made in its place, so that its colours are weighed against those it inherits there.
-            auto *cv = new QTableView(view_->viewport());
+            auto *cv = new GridView(view_->viewport());
             configure(cv, child);
             QAbstractItemModel *cm = child->model();
             auto again = [this, child] { resizeDetail(child); };

@@ -1,5 +1,5 @@
 #pragma once
-// Reading ambient properties through a control's site (ole/control.h). Each helper falls back to
+// Reading ambient properties through a control's site (ole/olecontrol.h). Each helper falls back to
 // the given default when there is no site or the container does not know the property.
 #include "com/variant.h"
 #include "ole/font.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A widget that hosts one in-process control (ole/control.h): it creates the control by CLSID or
+// A widget that hosts one in-process control (ole/olecontrol.h): it creates the control by CLSID or
 // ProgID, gives it a site with the ambient properties below, activates it inside itself (the
 // control's widget fills the container and follows its size), and receives the control's events
 // through a sink advised on the control's default source interface (IProvideClassInfo2) and its

@@ -14,6 +14,7 @@
 #include "dao/testing/damaged_page.h"
 #include "forms/statusbar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -576,5 +577,84 @@ TEST_F(Uebersicht, TheCategoriesShowTheWindowsColoursAndTheContactsTheirOwn)
     EXPECT_EQ(top->palette().color(QPalette::Text), farben.color(QPalette::Text));
     EXPECT_EQ(cv->palette().color(QPalette::Base), QColor(0xAC, 0xC7, 0xF7));
     EXPECT_EQ(cv->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+}
+
+namespace {
+
+// Lets the timers that the object has running fire now, as they do once their time is up: a list
+// view scrolls to the cell clicked only after the double-click time, which a test does not wait.
+void zeitUm(QObject *objekt)
+{
+    const auto zeitgeber = QAbstractEventDispatcher::instance()->registeredTimers(objekt);
+    for (const auto &z : zeitgeber) {
+        QTimerEvent e(z.timerId);
+        QCoreApplication::sendEvent(objekt, &e);
+    }
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// At the main window's start size the category names are far wider than the overview: a click on
+// a category's name, its count, its number or its expander leaves the overview where it stands,
+// with the names beginning in view, also once the time for a double-click is up.
+TEST_F(Uebersicht, AClickOnACategoryLeavesTheOverviewWhereItStands)
+{
+    apptest::setzeHauptfenstergroesse(apptest::Hauptfenstergroessen[0]);
+    QTableView *top = grid().view();
+    QWidget *fenster = top->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster));
+    QApplication::processEvents();
+    QScrollBar *leiste = top->horizontalScrollBar();
+    QAbstractItemModel *m = top->model();
+    // The view row of a category (an expanded one has its contacts in the row below it).
+    auto zelle = [m](int kategorie, int spalte) {
+        for (int v = 0; v < m->rowCount(); ++v)
+            if (m->index(v, 1).data().toString() == QString::number(kategorie))
+                return m->index(v, spalte);
+        return QModelIndex();
+    };
+    const QModelIndex name = zelle(1, 3);
+    ASSERT_GT(top->visualRect(name).width(), top->viewport()->width()) << "the names fit the overview";
+    const int stand = leiste->value();
+    const int anfang = top->visualRect(name).left();
+    ASSERT_GE(anfang, 0);
+    ASSERT_LT(anfang, top->viewport()->width());
+
+    const QFontMetrics fm(top->font());
+    const struct
+    {
+        const char *wo;
+        int spalte; // of the view; the expander is column 0
+        int x;      // from the cell's left edge
+    } faelle[] = {
+        {"name", 3, fm.horizontalAdvance(QStringLiteral("Mitglieder")) / 2},
+        {"count", 3, fm.horizontalAdvance(QStringLiteral("Mitglieder (aktiv)  [")) + 2},
+        {"number", 1, 10},
+        {"expander", 0, 10},
+    };
+    for (int kategorie : {1, 2}) {
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(testing::Message() << "category " << kategorie << ", " << f.wo);
+            leiste->setValue(stand);
+            QApplication::processEvents();
+            const QRect r = top->visualRect(zelle(kategorie, f.spalte));
+            klicke(top->viewport(), QPoint(r.left() + f.x, r.center().y()));
+            zeitUm(top);
+            EXPECT_EQ(leiste->value(), stand);
+            EXPECT_EQ(top->visualRect(zelle(kategorie, 3)).left(), anfang);
+            EXPECT_EQ(top->horizontalHeader()->offset(), 0);
+        }
+    }
+    // A click on a contact in the row that the expanded category's list spans.
+    forms::GridList *l = liste(1);
+    ASSERT_TRUE(l && grid().childView(l));
+    QTableView *cv = grid().childView(l);
+    klicke(cv->viewport(), cv->visualRect(cv->model()->index(1, 5)).center());
+    zeitUm(cv);
+    zeitUm(top);
+    EXPECT_EQ(leiste->value(), stand);
+    EXPECT_EQ(top->visualRect(zelle(1, 3)).left(), anfang);
     EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
 }

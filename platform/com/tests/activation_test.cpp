@@ -6,6 +6,9 @@
 #include "registry_fixture.h"
 #include "test_server.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
@@ -226,6 +229,52 @@ TEST_F(Activation, TheRegistrationToolSetsADamagedRegistryAsideAndStartsAfresh)
         EXPECT_EQ(com::reg::status(), ERROR_SUCCESS);
         EXPECT_TRUE(com::reg::keyExists(com::reg::Hive::ClassesRoot, QStringLiteral("TvTest.Counter.1")));
     }
+}
+
+// A folder where the registry file belongs is no damaged registry: the registration tool names
+// the path and says that a folder stands where the file belongs, touches nothing and loads no
+// library; the runtime reads it as a registry that cannot be read.
+TEST_F(Activation, TheRegistrationToolSaysThatAFolderStandsWhereTheRegistryBelongs)
+{
+    const QString datei = com::reg::filePath();
+    const struct
+    {
+        const char *name;
+        const char *inhalt; // a file in the folder, or none
+    } cases[] = {{"empty folder", nullptr}, {"folder with a file", "notiz.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(datei);
+        QDir(datei).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(datei));
+        if (c.inhalt) {
+            QFile f(datei + "/" + c.inhalt);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("bleibt");
+        }
+        QString warum;
+        EXPECT_EQ(com::reg::status(&warum), ERROR_CANTREAD);
+        EXPECT_FALSE(warum.contains(QStringLiteral("directory"))) << warum.toStdString();
+
+        QProcess p;
+        p.start(QStringLiteral(TV_REGSVR), {QStringLiteral(TV_TEST_SERVER)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "no crash";
+        EXPECT_EQ(p.exitCode(), 1) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("Die Komponentenregistrierung %1 ist ein Ordner").arg(datei)))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("eine Datei"))) << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("beschädigt"))) << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("Registrierung erfolgreich"))) << out.toStdString();
+        EXPECT_TRUE(QFileInfo(datei).isDir()) << "the folder stays where it is";
+        EXPECT_FALSE(QFileInfo::exists(datei + ".beschaedigt"));
+        if (c.inhalt) {
+            EXPECT_TRUE(QFileInfo::exists(datei + "/" + c.inhalt));
+        }
+    }
+    QDir(datei).removeRecursively();
+    EXPECT_EQ(com::reg::status(), ERROR_SUCCESS);
 }
 
 // A library file at a registered path that is cut short or is no shared object of this machine:
