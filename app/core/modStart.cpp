@@ -202,8 +202,19 @@ QString SteuerelementMeldung(const QString &name, const QString &bibliothek, HRE
     QString grund;
     if (hr == REGDB_E_READREGDB) {
         QString warum;
-        com::reg::status(&warum);
-        grund = QStringLiteral("Die Komponentenregistrierung %1 ist beschädigt").arg(registrierung) +
+        const LONG status = com::reg::status(&warum);
+        if (status == ERROR_CANTREAD && QFileInfo(registrierung).isDir())
+            // Nothing is damaged there, and regsvr sets no folder aside: the user moves it.
+            grund = QStringLiteral("Die Komponentenregistrierung %1 ist ein Ordner; an dieser Stelle muss eine Datei "
+                                   "liegen. Bitte benennen Sie den Ordner um oder setzen Sie TORVANA_REGISTRY auf "
+                                   "eine Datei.")
+                        .arg(registrierung);
+        else if (status == ERROR_CANTREAD)
+            grund = QStringLiteral("Die Komponentenregistrierung %1 kann nicht gelesen werden (%2).")
+                        .arg(registrierung, warum);
+        else
+            grund =
+                QStringLiteral("Die Komponentenregistrierung %1 ist beschädigt").arg(registrierung) +
                 (warum.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(warum)) + QStringLiteral(".") + u +
                 QStringLiteral("regsvr legt die beschädigte Datei als %1.beschaedigt beiseite und beginnt eine neue "
                                "Registrierung; danach sind alle Steuerelemente neu zu registrieren.")

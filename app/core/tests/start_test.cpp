@@ -11,6 +11,7 @@
 #include "forms/statusbar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -215,6 +216,7 @@ TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
         {"beschädigte Registrierung", "[HKEY_CLASSES_ROOT\\CLSID\n@=kaputt\n", "ist beschädigt",
          "regsvr legt die beschädigte Datei als %1.beschaedigt beiseite und beginnt eine neue Registrierung"},
         {"Bibliothek nicht ladbar", schluessel.toUtf8(), "kann nicht geladen werden"},
+        {"Ordner statt Registrierung", QByteArray(), "Die Komponentenregistrierung %1 ist ein Ordner"},
     };
     {
         QFile lib(bibliothek);
@@ -225,6 +227,11 @@ TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.name);
         QFile::remove(datei);
+        QDir(datei).removeRecursively();
+        const bool ordner = QByteArray(fall.grund).contains("Ordner");
+        if (ordner) {
+            ASSERT_TRUE(QDir().mkpath(datei));
+        }
         if (!fall.inhalt.isNull()) {
             QFile f(datei);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -244,7 +251,10 @@ TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
         EXPECT_TRUE(text.startsWith(
             "ACHTUNG: Das Steuerelement LzNavrailBar (Navigationsleiste) konnte nicht erstellt werden !"))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(fall.grund)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(fall.grund).arg(datei))) << text.toStdString();
+        if (ordner) {
+            EXPECT_FALSE(text.contains("beschädigt")) << text.toStdString();
+        }
         if (fall.ausweg) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(fall.ausweg).arg(datei))) << text.toStdString();
         }
