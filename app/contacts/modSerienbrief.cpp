@@ -6,6 +6,7 @@
 #include "core/modGVar.h"
 #include "core/modRun.h"
 #include "core/modStart.h"
+#include "core/trap.h"
 
 #include "common/savefile.h"
 #include "dao/dao.h"
@@ -98,6 +99,40 @@ bool passtInCodepage(const QString &text)
     return true;
 }
 
+// SERI.txt as it is written: its failures are the file's, told apart from a read of the database
+// that fails (a damaged page, a disk error), which is reported as every failed read is.
+class SeriSchreiber
+{
+public:
+    struct Fehler
+    {};
+    explicit SeriSchreiber(const QString &pfad) : datei_(pfad) {}
+    void open()
+    {
+        tue([&] { datei_.open(); });
+    }
+    void writeRow(const QStringList &zeile)
+    {
+        tue([&] { datei_.writeRow(zeile); });
+    }
+    void commit()
+    {
+        tue([&] { datei_.commit(); });
+    }
+
+private:
+    template <class F>
+    void tue(F &&schritt)
+    {
+        try {
+            schritt();
+        } catch (const std::exception &) {
+            throw Fehler{};
+        }
+    }
+    office::DelimitedFile datei_;
+};
+
 // What was written to SERI.txt: its records as stored (header first), for the letters, and the
 // contacts whose letters the file could not hold whole.
 struct Geschrieben
@@ -108,7 +143,7 @@ struct Geschrieben
 
 // One line per record, read forward as SQLite hands the rows out; mitEintritt: the query has
 // Mitglied's Eintritt as its 14th column.
-void schreibe(office::DelimitedFile &datei, dao::Sql sql, const QVariantList &params, bool mitEintritt, Geschrieben &g)
+void schreibe(SeriSchreiber &datei, dao::Sql sql, const QVariantList &params, bool mitEintritt, Geschrieben &g)
 {
     dao::Recordset rs = gv().dbDaten.OpenRecordset(sql, dao::dbOpenForwardOnly, params);
     QStringList z;
@@ -178,7 +213,7 @@ void ErzeugeSeriDatei()
     Geschrieben geschrieben;
     geschrieben.saetze << Kopf;
     try {
-        office::DelimitedFile datei(SeriDateiPfad());
+        SeriSchreiber datei(SeriDateiPfad());
         datei.open();
         datei.writeRow(Kopf);
         const forms::GridList &top = forms::form<KontaktUebers>().tblKUebers->top();
@@ -224,10 +259,16 @@ void ErzeugeSeriDatei()
                      {nr}, false, geschrieben);
         }
         datei.commit();
-    } catch (const std::exception &) {
+    } catch (const SeriSchreiber::Fehler &) {
         // The file is left as it was before (or absent): nothing half written. The box says
         // what stood in the way.
         zeigeSchreibfehler(SeriDateiPfad(), modStart::Schreibhindernis(SeriDateiPfad()));
+        return;
+    } catch (const std::exception &e) {
+        // The file stays as it was; the box names the failed read, not the disk.
+        const auto *fehler = dynamic_cast<const vb::Error *>(&e);
+        modRun::Trap(QStringLiteral("modKontakt"), QStringLiteral("ErzeugeSeriDatei"))
+            .report(fehler ? fehler->number() : 51, fehler ? fehler->description() : QString::fromLocal8Bit(e.what()));
         return;
     }
     info(modStart::ErstelltMeldung(QString(), SeriDateiPfad()));

@@ -215,7 +215,9 @@ TEST_F(Serienbrief, AMissingFolderIsMadeTheOwnersAloneAndOneThatCannotBeIsNamedW
     EXPECT_TRUE(word.calls.isEmpty());
 }
 
-TEST_F(Serienbrief, AFailedWriteLeavesTheFileOfTheLastRunWhole)
+// A read of the database that fails halfway is reported as every failed read is, with the
+// routine and the cause, not as a full disk; the file of the last run stays whole.
+TEST_F(Serienbrief, AFailedReadLeavesTheFileOfTheLastRunWholeAndSaysThatTheReadFailed)
 {
     starte();
     klappe(3);
@@ -227,7 +229,12 @@ TEST_F(Serienbrief, AFailedWriteLeavesTheFileOfTheLastRunWhole)
     gv().dbDaten.Execute("DROP TABLE Mitglied");
     boxes.clear();
     erzeuge();
-    EXPECT_EQ(texteDerBoxen(), (QStringList{Frage, Fehler})) << texte(boxes);
+    ASSERT_EQ(boxes.count(), 2u) << texte(boxes);
+    EXPECT_EQ(boxes.boxes()[0].text, Frage);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3078"));
+    EXPECT_TRUE(boxes.last().text.startsWith(
+        "Unvorhergesehener Fehler in Modul: modKontakt / Routine: ErzeugeSeriDatei !\n\rBeschreibung: "))
+        << texte(boxes);
     EXPECT_EQ(lies(modKontakt::SeriDateiPfad()), vorher);
     EXPECT_EQ(QDir(home.path() + QStringLiteral("/SeqData")).entryList(QDir::Files), QStringList{"SERI.txt"});
 }
