@@ -651,28 +651,11 @@ TEST_F(Popup, TheHostDestroysTheControlInsideTheEventsAroundTheCalendar)
         put(DISPID_LD_DateFormat, Variant::i2(13));
         clickInActive();
         typeKeys("31022026");
-        QPointer<QWidget> dying = control();
-        bool destroyed = false;
-        onEvent = [&](DISPID id, com::EventArgs &) {
-            if (id == c.at && !destroyed) {
-                destroyed = true;
-                container->destroyControl();
-            }
-        };
-        c.steps();
-        settle();
-        onEvent = nullptr;
-        ASSERT_TRUE(destroyed) << "the event came";
-        EXPECT_EQ(container->controlWidget(), nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(dying.isNull()) << "the window went with its control";
+        ASSERT_NO_FATAL_FAILURE(destroyInside(c.at, c.steps));
         EXPECT_EQ(popup(), nullptr) << "a popup for the control that is gone";
         // The host goes on, active: its other field takes the focus and keys.
         ASSERT_TRUE(qtActivates(&host));
-        other->setFocus();
-        other->clear();
-        typeKeys("ok");
-        EXPECT_EQ(other->text(), "ok");
+        otherFieldTakesKeys();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace datetest {
@@ -135,6 +137,35 @@ protected:
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(window(), k, m); }
     QImage pixels() { return control()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // Runs steps while the host destroys the control inside the first event `at` that it raises:
+    // the event comes, and the control's window goes with the control.
+    void destroyInside(DISPID at, const std::function<void()> &steps)
+    {
+        QPointer<QWidget> dying = control();
+        bool destroyed = false;
+        onEvent = [&](DISPID id, com::EventArgs &) {
+            if (id == at && !destroyed) {
+                destroyed = true;
+                container->destroyControl();
+            }
+        };
+        steps();
+        settle();
+        onEvent = nullptr;
+        ASSERT_TRUE(destroyed) << "the event came";
+        EXPECT_EQ(container->controlWidget(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dying.isNull()) << "the window went with its control";
+    }
+    // The host goes on after its control is gone: the field beside it takes the focus and keys.
+    void otherFieldTakesKeys()
+    {
+        other->setFocus();
+        other->clear();
+        typeKeys("ok");
+        EXPECT_EQ(other->text(), "ok");
+    }
 };
 
 } // namespace datetest

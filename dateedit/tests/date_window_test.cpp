@@ -329,26 +329,8 @@ TEST_F(Window, TheHostDestroysTheControlInsideEachOfItsEvents)
         c.prepare();
         other->setFocus();
         settle();
-        QPointer<QWidget> dying = control();
-        bool destroyed = false;
-        onEvent = [&](DISPID id, com::EventArgs &) {
-            if (id == c.at && !destroyed) {
-                destroyed = true;
-                container->destroyControl();
-            }
-        };
-        c.steps();
-        settle();
-        onEvent = nullptr;
-        ASSERT_TRUE(destroyed) << "the event came";
-        EXPECT_EQ(container->controlWidget(), nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(dying.isNull()) << "the window went with its control";
-        // The host goes on: its other field takes the focus and keys.
-        other->setFocus();
-        other->clear();
-        typeKeys("ok");
-        EXPECT_EQ(other->text(), "ok");
+        ASSERT_NO_FATAL_FAILURE(destroyInside(c.at, c.steps));
+        otherFieldTakesKeys();
     }
 }
 
