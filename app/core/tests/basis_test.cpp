@@ -67,6 +67,14 @@ protected:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
                            view->visualRect(view->model()->index(row, 1)).center());
     }
+    // The record of a row loaded by double-click, or (row -1) the tab for a new one.
+    void oeffne(bool fisch, int row)
+    {
+        if (row >= 0)
+            doppelklick(fisch, row);
+        else
+            zeigeTab(fisch);
+    }
     void tippe(QLineEdit *box, const QString &text)
     {
         box->selectAll();
@@ -192,10 +200,7 @@ TEST_F(BasisTest, AddRenameAndDeleteKeepGridsAndCatchLogInStep)
     };
     for (const Fall &fall : faelle) {
         SCOPED_TRACE(fall.was);
-        if (fall.zeile >= 0)
-            doppelklick(fall.fisch, fall.zeile);
-        else
-            zeigeTab(fall.fisch);
+        oeffne(fall.fisch, fall.zeile);
         QLineEdit *name = fall.fisch ? b->txtFArt : b->txtGName;
         if (fall.name)
             tippe(name, fall.name);
@@ -302,10 +307,7 @@ TEST_F(BasisTest, EmptyAndDuplicateNamesAreRefusedAndAnEditStaysAnEdit)
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.was);
         boxes.clear();
-        if (fall.zeile >= 0)
-            doppelklick(fall.fisch, fall.zeile);
-        else
-            zeigeTab(fall.fisch);
+        oeffne(fall.fisch, fall.zeile);
         QLineEdit *name = fall.fisch ? b->txtFArt : b->txtGName;
         const QStringList fische = fischNamen();
         const QStringList gewaesser = gewaesserNamen();
@@ -367,10 +369,7 @@ TEST_F(BasisTest, BlanksAroundANameAreNeitherStoredNorMakeASecondName)
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.was);
         boxes.clear();
-        if (fall.zeile >= 0)
-            doppelklick(fall.fisch, fall.zeile);
-        else
-            zeigeTab(fall.fisch);
+        oeffne(fall.fisch, fall.zeile);
         tippe(fall.fisch ? b->txtFArt : b->txtGName, fall.name);
         klicke(b->tbSpeichern);
         if (fall.box.isEmpty()) {
