@@ -208,14 +208,13 @@ forms::ListGrid *KategoListe();
 // " -> Systemkategorie <-". Without a registered grid, the trap reports error 91.
 void loadTblKatego();
 // Refills tblBList of the Besatzung window with the stocking entries of intJahr, five cells a
-// row: BNr, fish species, water, Zeit, Menge as "###0.00" (an entry whose fish species or water
-// was deleted shows FischartGeloescht or GewaesserGeloescht in its place). An empty year shows its message unless the start-up load
-// runs. The window lives on the catch side, which this module does not know: its grid comes
-// through the plug-in point besatzListe (core/plugins.h), which is told the year after each
-// refill; without one the trap reports error 91.
+// row: BNr, fish species, water, Zeit, Menge as "###0.00" (an entry whose fish species or
+// water was deleted shows "(Fischart gelöscht)" or "(Gewässer gelöscht)" in its place). An empty
+// year shows its message unless the start-up load runs. The window lives on the catch side,
+// which this module does not know: its grid comes through the plug-in point besatzListe
+// (core/plugins.h), which is told the year after each refill; without one the trap reports
+// error 91.
 void loadTblBList();
-extern const QString FischartGeloescht;  // "(Fischart gelöscht)"
-extern const QString GewaesserGeloescht; // "(Gewässer gelöscht)"
 
 // Sets up the contact overview (its set-up is registered by the contact area).
 void loadTblKUebers();

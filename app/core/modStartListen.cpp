@@ -56,8 +56,10 @@ void loadTblKatego()
     trap.step([&] { rs.Close(); });
 }
 
+namespace {
 const QString FischartGeloescht = QStringLiteral("(Fischart gelöscht)");
 const QString GewaesserGeloescht = QStringLiteral("(Gewässer gelöscht)");
+} // namespace
 
 void loadTblBList()
 {

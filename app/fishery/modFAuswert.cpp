@@ -226,11 +226,7 @@ const QStringList &Operatoren()
     return liste;
 }
 
-namespace {
-
-// The conditions of the switched-on filters, built apart, so that a refused value leaves
-// nothing half-done.
-Suche erstelleSuche()
+Suche ErstelleFangFilter()
 {
     Fangauswertung &w = forms::form<Fangauswertung>();
     Suche suche;
@@ -263,15 +259,6 @@ Suche erstelleSuche()
     if (an(FilterGewicht))
         haengeGrenzenAn(gewichtGrenzen(w), true, teil, teilWerte);
     return suche;
-}
-
-} // namespace
-
-void ErstelleFangFilter(dao::SqlText &filter, QVariantList &werte)
-{
-    const Suche suche = erstelleSuche();
-    filter += suche.filter;
-    werte << suche.werte;
 }
 
 modRun::Pruefung PruefeFangAuswahl()
@@ -388,7 +375,7 @@ void LadeAuswahl()
 
     Suche suche;
     // Without its filter the query would list more than was asked for: stop here.
-    if (!t.step([&] { suche = erstelleSuche(); })) {
+    if (!t.step([&] { suche = ErstelleFangFilter(); })) {
         t.step([&] { w.tblFAusw->clear(); });
         w.LetzteSuche.reset();
         return;

@@ -28,16 +28,8 @@ const QStringList &Operatoren();
 // Index of a filter in gv().blnFangFilter and its check box.
 enum Filter { FilterJahr = 0, FilterFischart, FilterGewaesser, FilterMonat, FilterAnzahl, FilterGewicht };
 
-// Appends the conditions of the switched-on filters (each " AND ..." with its placeholders) to
-// filter and their values to werte, in the order year, species, water, month, number, weight.
-// The species and the water are bound by their key, so that the filter still finds their
-// catches after a rename. A value that cannot be a condition (a year or number that is no
-// number, an operator not in the list, a species or water not in the base data) raises
-// vb::Error 13; nothing is appended then.
-void ErstelleFangFilter(dao::SqlText &filter, QVariantList &werte);
-
-// A search as it was applied: its conditions and values, and the keys of the species and the
-// water it was filtered by (0 for none).
+// A search as it was applied: its conditions (each " AND ..." with its placeholders) and their
+// values, and the keys of the species and the water it was filtered by (0 for none).
 struct Suche
 {
     dao::SqlText filter{""};
@@ -45,6 +37,13 @@ struct Suche
     qlonglong fNr = 0;
     qlonglong gNr = 0;
 };
+
+// The search of the switched-on filters, in the order year, species, water, month, number,
+// weight. The species and the water are bound by their key, so that the search still finds
+// their catches after a rename. A value that cannot be a condition (a year or number that is no
+// number, an operator not in the list, a species or water not in the base data) raises
+// vb::Error 13.
+Suche ErstelleFangFilter();
 
 // True when every ticked filter has what it needs: a year, species, water or month chosen, a
 // lower limit (operator and value) with an optional upper limit (an upper operator without a
