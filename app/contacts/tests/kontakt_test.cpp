@@ -24,13 +24,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace kontakttest;
 
@@ -864,6 +870,71 @@ TEST_F(Editor, TheFirstContactOfAnEmptyCategoryGetsAListWithLayoutAndColours)
     EXPECT_EQ(l->columnCaption(0), QString("Kontakt.-Nr"));
     EXPECT_EQ(l->appearance().backColor(), 0x00F7C7ACu);
     EXPECT_EQ(knrListe(5), QStringList({"7"}));
+}
+
+// A contact added to or moved into a category without contacts: expanded, its nested list looks
+// as the same list does after the next start, with the contacts' font in its header (not the
+// categories' bold) and the same column widths.
+TEST_F(Editor, TheListOfACategoryThatGotItsFirstContactLooksAsAfterTheNextStart)
+{
+    struct Aussehen
+    {
+        bool fett = true, kopfFett = true;
+        std::vector<int> breiten;
+        bool operator==(const Aussehen &) const = default;
+    };
+    const auto aussehen = [&](int kategoNr) {
+        Aussehen a;
+        if (marke(kategoNr) != QLatin1String("-"))
+            klappe(kategoNr);
+        QApplication::processEvents();
+        QTableView *cv = liste(kategoNr) ? grid().childView(liste(kategoNr)) : nullptr;
+        EXPECT_TRUE(cv) << kategoNr;
+        if (!cv)
+            return a;
+        a.fett = cv->font().bold();
+        a.kopfFett = cv->horizontalHeader()->font().bold();
+        for (int c = 0; c < cv->model()->columnCount(); ++c)
+            a.breiten.push_back(cv->columnWidth(c));
+        return a;
+    };
+    const auto zeige = [](const Aussehen &a) {
+        std::string s = std::string(a.fett ? "bold" : "normal") + ", header " + (a.kopfFett ? "bold" : "normal") + ":";
+        for (int b : a.breiten)
+            s += " " + std::to_string(b);
+        return s;
+    };
+    const struct
+    {
+        const char *wie;
+        std::function<void()> schritt;
+    } faelle[] = {
+        {"added", [&] { neuerKontakt("Ohne", "Erst", "Ella"); }},
+        {"moved",
+         [&] {
+             bearbeite(4, 7, [&](Kontakt &k) {
+                 waehle(k.cboKatego, "Ohne");
+                 klickeKnopf(k.tbSpeichern);
+             });
+         }},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.wie);
+        fall.schritt();
+        ASSERT_EQ(boxes.count(), 0u) << texte(boxes);
+        ASSERT_EQ(name(5), QString("Ohne  [1]"));
+        const Aussehen jetzt = aussehen(5);
+        EXPECT_FALSE(jetzt.kopfFett);
+        modKontakt::InitialisiereKontaktUebers(); // as the next start fills the overview
+        const Aussehen danach = aussehen(5);
+        EXPECT_FALSE(danach.fett);
+        EXPECT_EQ(zeige(jetzt), zeige(danach));
+        // Back to no contact in "Ohne" for the next case.
+        sql("UPDATE Kontakt SET KategoNr = 4 WHERE KategoNr = 5");
+        sql("DELETE FROM Kontakt WHERE KNr > 7");
+        modKontakt::InitialisiereKontaktUebers();
+        ASSERT_EQ(name(5), QString("Ohne"));
+    }
 }
 
 TEST_F(Editor, AFailedCheckOrAFailedWriteWhileEditingStaysInEditAndInsertsNoDuplicate)
