@@ -46,6 +46,11 @@
 namespace {
 
 const QString Eingabefehler = QStringLiteral("ACHTUNG: Eingabefelder nicht korrekt, Vorgang abgebrochen !");
+// The input-error box naming the fields to correct.
+QString eingabefehler(const char *felder)
+{
+    return Eingabefehler + QStringLiteral("\n\r\n\rBitte prüfen: ") + QString::fromUtf8(felder);
+}
 const QString LeeresJahr = QStringLiteral("Keine Einträge für dieses Jahr vorhanden !");
 const QString Loeschfrage = QStringLiteral("ACHTUNG: Besatzungseintrag wirklich löschen ?");
 
@@ -241,19 +246,21 @@ TEST_F(BesatzungTest, AnIncompleteOrUnusableEntryIsRefusedAndNothingIsStored)
     const struct
     {
         const char *fisch, *gewaesser, *menge;
+        const char *falsch; // the fields the box names
     } faelle[] = {
-        {"Hecht", "Baggersee", ""},                     // no quantity
-        {"", "Baggersee", "5"},                         // no species
-        {"Hecht", "", "5"},                             // no water
-        {"Wels", "Baggersee", "5"},                     // no such species
-        {"Hecht", "Stausee", "5"},                      // no such water
-        {"Hecht", "Baggersee", "12.5"},                 // pasted with a full stop
-        {"Hecht", "Baggersee", "zwölf"},                // pasted letters
-        {"Hecht", "Baggersee", "-3"},                   // pasted below zero
-        {"Hecht", "Baggersee", "1e400"},                // pasted, no figure
-        {"Hecht", "Baggersee", "99999999999999999999"}, // more digits than the column keeps
-        {"Hecht", "Baggersee", "10000000000000"},       // fourteen digits before the comma
-        {"Hecht", "Baggersee", "9999999999999,999"},    // rounds up to fourteen digits
+        {"Hecht", "Baggersee", "", "Menge"},                     // no quantity
+        {"", "Baggersee", "5", "Fischart"},                      // no species
+        {"Hecht", "", "5", "Gewässer"},                          // no water
+        {"Wels", "Baggersee", "5", "Fischart"},                  // no such species
+        {"Hecht", "Stausee", "5", "Gewässer"},                   // no such water
+        {"Hecht", "Baggersee", "12.5", "Menge"},                 // pasted with a full stop
+        {"Hecht", "Baggersee", "zwölf", "Menge"},                // pasted letters
+        {"Hecht", "Baggersee", "-3", "Menge"},                   // pasted below zero
+        {"Hecht", "Baggersee", "1e400", "Menge"},                // pasted, no figure
+        {"Hecht", "Baggersee", "99999999999999999999", "Menge"}, // more digits than the column keeps
+        {"Hecht", "Baggersee", "10000000000000", "Menge"},       // fourteen digits before the comma
+        {"Hecht", "Baggersee", "9999999999999,999", "Menge"},    // rounds up to fourteen digits
+        {"Wels", "Stausee", "", "Fischart, Gewässer, Menge"},    // several
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(std::string(fall.fisch) + "/" + fall.gewaesser + "/" + fall.menge);
@@ -264,7 +271,7 @@ TEST_F(BesatzungTest, AnIncompleteOrUnusableEntryIsRefusedAndNothingIsStored)
         w->txtMenge->setText(fall.menge);
         klicke("tbSpeichern");
         ASSERT_EQ(boxes.count(), 1u);
-        EXPECT_EQ(boxes.last().text, Eingabefehler);
+        EXPECT_EQ(boxes.last().text, eingabefehler(fall.falsch));
         EXPECT_EQ(anzahl(), 3);
         EXPECT_EQ(w->tblBList->rowCount(), 2);
         EXPECT_EQ(w->txtZeit->text(), QString("Notiz"));
@@ -274,8 +281,30 @@ TEST_F(BesatzungTest, AnIncompleteOrUnusableEntryIsRefusedAndNothingIsStored)
     fuelleAus("Hecht", "Baggersee", "", QString(400, u'9'));
     klicke("tbSpeichern");
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.count(Eingabefehler), 1u);
+    EXPECT_EQ(boxes.count(eingabefehler("Menge")), 1u);
     EXPECT_EQ(anzahl(), 3);
+}
+
+// Species and water typed with blanks around them are the ones the base data store without them.
+TEST_F(BesatzungTest, ASpeciesOrWaterTypedWithBlanksAroundItIsTheStoredOne)
+{
+    const struct
+    {
+        const char *fisch, *gewaesser;
+    } faelle[] = {{" Zander", "Altarm "}, {"Zander ", " Altarm "}, {"  hecht  ", "Baggersee "}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::string("'") + fall.fisch + "'/'" + fall.gewaesser + "'");
+        boxes.clear();
+        const long long vorher = anzahl();
+        fuelleAus(QString::fromUtf8(fall.fisch), QString::fromUtf8(fall.gewaesser), "Mai", "2,5");
+        klicke("tbSpeichern");
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        ASSERT_EQ(anzahl(), vorher + 1);
+        const qlonglong neu = letzte();
+        const QString fisch = QString::fromUtf8(fall.fisch).trimmed();
+        EXPECT_EQ(spalte(neu, "FNr").toInt(), fisch.compare("Zander", Qt::CaseInsensitive) == 0 ? 2 : 1);
+        EXPECT_EQ(spalte(neu, "GNr").toInt(), QString::fromUtf8(fall.gewaesser).trimmed() == "Altarm" ? 2 : 1);
+    }
 }
 
 TEST_F(BesatzungTest, AChangedEntryKeepsItsRowAndTheRowIsFoundByItsNumber)
@@ -310,7 +339,7 @@ TEST_F(BesatzungTest, ARefusedChangeStaysInEditSoTheNextSaveDoesNotDuplicate)
     w->txtMenge->clear();
     klicke("tbSpeichern");
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, Eingabefehler);
+    EXPECT_EQ(boxes.last().text, eingabefehler("Menge"));
     EXPECT_EQ(gv().strModus, QString("EDIT"));
     EXPECT_EQ(w->lblBNr->text(), QString("1"));
 
@@ -409,7 +438,7 @@ TEST_F(BesatzungTest, ADeactivationInEditEmptiesTheFieldsAndASaveStopsAtTheCheck
     w->Show();
     klicke("tbSpeichern");
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, Eingabefehler);
+    EXPECT_EQ(boxes.last().text, eingabefehler("Fischart, Gewässer, Menge"));
     EXPECT_EQ(anzahl(), 3);
     EXPECT_EQ(gv().strModus, QString("SAVE"));
 }

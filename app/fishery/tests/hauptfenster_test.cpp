@@ -356,7 +356,7 @@ TEST_F(Hauptfenster, TheStockingPlanRefusesAQuantityItCannotKeepExactly)
             EXPECT_EQ(w.tblBList->text(w.tblBList->rowCount() - 1, 4), QString(fall.menge));
         } else {
             ASSERT_EQ(boxes.count(), 1u);
-            EXPECT_EQ(boxes.last().text, Eingabefehler);
+            EXPECT_EQ(boxes.last().text, Eingabefehler + QStringLiteral("\n\r\n\rBitte prüfen: Menge"));
             EXPECT_EQ(w.txtMenge->text(), QString(fall.menge)); // kept for correction
         }
         EXPECT_EQ(w.lblAnzahl->text(), QString::number(w.tblBList->rowCount()));
