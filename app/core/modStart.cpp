@@ -200,18 +200,14 @@ QString SteuerelementMeldung(const QString &name, const QString &bibliothek, HRE
     const QString &u = modRun::Umbruch;
     const QString registrierung = com::reg::filePath();
     QString grund;
+    // A registry that cannot be read is for the user to mend first: regsvr refuses it too.
+    bool erstLesbar = false;
     if (hr == REGDB_E_READREGDB) {
         QString warum;
         const LONG status = com::reg::status(&warum);
-        if (status == ERROR_CANTREAD && QFileInfo(registrierung).isDir())
-            // Nothing is damaged there, and regsvr sets no folder aside: the user moves it.
-            grund = QStringLiteral("Die Komponentenregistrierung %1 ist ein Ordner; an dieser Stelle muss eine Datei "
-                                   "liegen. Bitte benennen Sie den Ordner um oder setzen Sie TORVANA_REGISTRY auf "
-                                   "eine Datei.")
-                        .arg(registrierung);
-        else if (status == ERROR_CANTREAD)
-            grund = QStringLiteral("Die Komponentenregistrierung %1 kann nicht gelesen werden (%2).")
-                        .arg(registrierung, warum);
+        erstLesbar = status == ERROR_CANTREAD;
+        if (erstLesbar)
+            grund = com::reg::readError();
         else
             grund =
                 QStringLiteral("Die Komponentenregistrierung %1 ist beschädigt").arg(registrierung) +
@@ -234,7 +230,10 @@ QString SteuerelementMeldung(const QString &name, const QString &bibliothek, HRE
     if (!QFileInfo::exists(ordner + QLatin1Char('/') + bibliothek))
         bibliotheksordner = QDir::cleanPath(ordner + QStringLiteral("/" TORVANA_BIN_TO_PLUGINS));
     return QStringLiteral("ACHTUNG: Das Steuerelement %1 konnte nicht erstellt werden !").arg(name) + u + grund + u +
-           QStringLiteral("Bitte registrieren Sie die Bibliothek %1, wie es der Startbefehl von Torvana tut:")
+           (erstLesbar ? QStringLiteral("Sobald die Komponentenregistrierung gelesen werden kann, registrieren Sie die "
+                                        "Bibliothek %1, wie es der Startbefehl von Torvana tut:")
+                       : QStringLiteral("Bitte registrieren Sie die Bibliothek %1, wie es der Startbefehl von Torvana "
+                                        "tut:"))
                .arg(bibliothek) +
            u + QStringLiteral("%1/regsvr %2/%3").arg(ordner, bibliotheksordner, bibliothek) + u +
            QStringLiteral("Torvana beendet sich jetzt !");

@@ -230,34 +230,34 @@ Suche ErstelleFangFilter()
 {
     Fangauswertung &w = forms::form<Fangauswertung>();
     Suche suche;
-    dao::SqlText &teil = suche.filter;
-    QVariantList &teilWerte = suche.werte;
+    dao::SqlText &filter = suche.filter;
+    QVariantList &werte = suche.werte;
     if (an(FilterJahr)) {
         bool ok = false;
         const int jahr = w.cboFJahr->currentText().toInt(&ok);
         if (!ok)
             keinWert();
-        teil += " AND fa.FangJahr = ?";
-        teilWerte << jahr;
+        filter += " AND fa.FangJahr = ?";
+        werte << jahr;
     }
     if (an(FilterFischart)) {
         suche.fNr = schluesselVon("SELECT FNr FROM Fisch WHERE FName = ?", w.cboFArt->currentText());
-        teil += " AND fa.FischNr = ?";
-        teilWerte << suche.fNr;
+        filter += " AND fa.FischNr = ?";
+        werte << suche.fNr;
     }
     if (an(FilterGewaesser)) {
         suche.gNr = schluesselVon("SELECT GNr FROM Gewaesser WHERE GName = ?", w.cboGName->currentText());
-        teil += " AND fa.GNr = ?";
-        teilWerte << suche.gNr;
+        filter += " AND fa.GNr = ?";
+        werte << suche.gNr;
     }
     if (an(FilterMonat)) {
-        teil += " AND fa.FangMonat = ?";
-        teilWerte << modRun::ErmittleMonatsNr(w.cboFMonat->currentText());
+        filter += " AND fa.FangMonat = ?";
+        werte << modRun::ErmittleMonatsNr(w.cboFMonat->currentText());
     }
     if (an(FilterAnzahl))
-        haengeGrenzenAn(anzahlGrenzen(w), false, teil, teilWerte);
+        haengeGrenzenAn(anzahlGrenzen(w), false, filter, werte);
     if (an(FilterGewicht))
-        haengeGrenzenAn(gewichtGrenzen(w), true, teil, teilWerte);
+        haengeGrenzenAn(gewichtGrenzen(w), true, filter, werte);
     return suche;
 }
 

@@ -144,7 +144,8 @@ TEST_F(Jahreswechsel, AMissingStepOfTheRoadFailsLoudlyAndWritesNothing)
         {"Übernahme ohne UebernehmeStunden", 2023, {forms::vbYes, forms::vbYes}, "UebernehmeStunden", {}},
         {"Beiträge ohne ReinitialisiereJB", 2023, {forms::vbYes, forms::vbNo}, "ReinitialisiereJB", Verhindert},
         {"Jahr zurück ohne Ueberpruefe_auf_Uebertrag", 2026, {forms::vbYes}, "Ueberpruefe_auf_Uebertrag", Zurueck},
-        {"Übernahme ohne UebertragGebucht", 2023, {forms::vbYes, forms::vbYes}, "UebertragGebucht", {}},
+        // Missed before the question that depends on it.
+        {"Übernahme ohne UebertragGebucht", 2023, {forms::vbYes}, "UebertragGebucht", {}},
     };
     for (const auto &weg : wege) {
         SCOPED_TRACE(weg.name);
