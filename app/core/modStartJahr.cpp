@@ -43,7 +43,7 @@ bool KontrolliereSystemJahr()
             rs.Close();
         }))
         return beende(QStringLiteral("ACHTUNG: Das Fangjahr konnte nicht gelesen werden !"));
-    if (altesJahr == g.intJahr)
+    if (altesJahr == g.intJahr || !g.dbDaten.Updatable())
         return true;
 
     const int antwort = forms::MsgBox(Frage(g.intJahr), forms::vbYesNo, modRun::Titel);
