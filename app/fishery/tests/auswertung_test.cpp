@@ -959,6 +959,8 @@ TEST_F(AuswertungBeschaedigt, AFailedReadIsToldOnceAndGivesNoCountSumPrintOutOrF
     const auto ergebnis = [&] { return QStringList{w->lblGefDS->text(), w->lblSumAnz->text(), w->lblSumGew->text()}; };
     EXPECT_EQ(ergebnis(), QStringList({"unvollständig", "unvollständig", "unvollständig"}));
     EXPECT_FALSE(w->pb->isVisibleTo(w));
+    QApplication::processEvents();
+    EXPECT_EQ(apptest::verdeckt(*w), std::vector<std::string>{}) << "the word shows whole";
 
     for (const char *key : {"tbDruck", "tbVorschau", "tbExcel"}) {
         SCOPED_TRACE(key);

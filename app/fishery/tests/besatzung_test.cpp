@@ -724,6 +724,8 @@ TEST_F(BesatzungBeschaedigt, AFailedReadOfAYearsPlanIsNoEmptyPlanAndIsNeitherPri
     EXPECT_EQ(boxes.last().text, QString("Unvorhergesehener Fehler in Modul: modStart / Routine: loadTblBList !\n\r"
                                          "Beschreibung: Unerkanntes Datenbankformat."));
     EXPECT_EQ(w->lblAnzahl->text(), QString("unvollständig"));
+    QApplication::processEvents();
+    EXPECT_EQ(apptest::verdeckt(*w), std::vector<std::string>{}) << "the word shows whole";
     for (const char *key : {"tbDruck", "tbVorschau", "tbExcel"}) {
         SCOPED_TRACE(key);
         boxes.clear();

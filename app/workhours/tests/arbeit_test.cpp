@@ -925,6 +925,8 @@ TEST_F(ArbeitBeschaedigt, AFailedReadOfTheEntriesShowsNoSumOrBalanceAndPrintsNot
     EXPECT_LT(zeilen, 1002);
     const auto summen = [&] { return QStringList{f.lblGesStd->text(), f.lblPflStd->text(), f.lblErgStd->text()}; };
     EXPECT_EQ(summen(), QStringList({"unvollständig", "20,00", "unvollständig"}));
+    QApplication::processEvents();
+    EXPECT_EQ(apptest::verdeckt(f), std::vector<std::string>{}) << "the word shows whole";
 
     for (const char *key : {"tbDruck", "tbVorschau"}) {
         SCOPED_TRACE(key);
