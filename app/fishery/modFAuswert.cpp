@@ -286,7 +286,9 @@ modRun::Pruefung PruefeFangAuswahl()
 namespace {
 
 // Fills the grid, the count and the sums with the catches of suche. still: no box when none
-// is found (a search run again without the user asking).
+// is found (a search run again without the user asking). A read that fails is reported once and
+// ends the search: the grid keeps the rows read before it, and the count and the sums say
+// "unvollständig" instead of a figure of them (so does a print-out or file, by refusing).
 void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
 {
     forms::ListGrid &grid = *w.tblFAusw;
@@ -295,15 +297,16 @@ void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
     // The grid shows the catch data as they are now; the row chosen before is another list's.
     w.intFangdatenstand = core::Fangdatenstand();
     w.intGewaehlt = -1;
+    w.Unvollstaendig = false;
 
     dao::Database &db = gv().dbDaten;
     dao::Recordset rs;
     // Read forward: the count comes with the sums.
-    t.step([&] {
+    bool gelesen = t.step([&] {
         rs = db.OpenRecordset(dao::SqlText(AuswahlSql) + filter + " ORDER BY fa.FangNr", dao::dbOpenForwardOnly, werte);
     });
     long long gefunden = -1;
-    t.step([&] {
+    gelesen = gelesen && t.step([&] {
         dao::Recordset summen = db.OpenRecordset(dao::SqlText(SummenSql) + filter, dao::dbOpenForwardOnly, werte);
         if (!summen.Eof()) {
             const long long anzahl = summen("Expr1000").Value().toLongLong();
@@ -319,16 +322,18 @@ void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
     t.step([&] { grid.clear(); });
 
     int gefuellt = 0;
-    if (rs.IsOpen()) {
+    if (gelesen) {
         if (gefunden < 0)
-            t.step([&] { gefunden = rs.RecordCount(); });
-        if (gefunden <= 0) {
+            gelesen = t.step([&] { gefunden = rs.RecordCount(); });
+        if (!gelesen) {
+            // Told by its box; no "nothing found" after it.
+        } else if (gefunden <= 0) {
             if (!still)
                 forms::MsgBox(QStringLiteral("Keine passenden Einträge gefunden !"),
                               forms::vbOKOnly + forms::vbInformation, modRun::Titel);
         } else {
             std::vector<QVariantList> zeilen;
-            t.step([&] {
+            gelesen = t.step([&] {
                 w.pb->setMaximum(static_cast<int>(qMin<long long>(gefunden, INT_MAX)));
                 w.pb->setValue(0);
                 w.pb->setVisible(true);
@@ -356,9 +361,9 @@ void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
             t.step([&] { grid.setRows(std::move(zeilen)); });
         }
     }
-    // On every way out: the label counts what the grid shows, the bar goes away (its value the
-    // rows appended).
-    w.lblGefDS->setText(QString::number(grid.rowCount()));
+    // On every way out: the label counts what the grid shows, unless the read failed; the bar goes
+    // away (its value the rows appended).
+    w.setzeUnvollstaendig(!gelesen);
     w.pb->setVisible(false);
     if (gefuellt > 0)
         w.pb->setValue(gefuellt);
@@ -456,6 +461,7 @@ void LeereFangAuswahl()
     }
     w.chkGewicht->setChecked(false);
 
+    w.Unvollstaendig = false;
     w.tblFAusw->clear();
     w.lblGefDS->clear();
     w.lblSumAnz->clear();

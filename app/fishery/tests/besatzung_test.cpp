@@ -12,6 +12,7 @@
 #include "common/testing/file_limit.h"
 
 #include "dao/dao.h"
+#include "dao/testing/damaged_page.h"
 #include "forms/form.h"
 #include "forms/listgrid.h"
 #include "forms/services.h"
@@ -714,6 +715,67 @@ TEST_F(BesatzungTest, ThePreviewKeyShowsThePlanWithoutAPrinter)
     EXPECT_EQ(p->document().rows->values.size(), 1);
     EXPECT_EQ(modBesatzList::rpt_BesatzListe().PageHeader().Controls("lblUeb").Caption,
               QString("Besatz - Plan für das Fangjahr ") + QString::number(heute - 1));
+}
+
+namespace {
+
+// 3,000 entries of the year before last, and a page of table Besatzung in the middle of the file
+// overwritten: that year's plan cannot be read; this year's entries, the first ones, can.
+class BesatzungBeschaedigt : public BesatzungTest
+{
+protected:
+    void SetUp() override
+    {
+        BesatzungTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO Besatzung (BJahr, FNr, GNr, Zeit, Menge) SELECT ?, 1, 1, 'Woche ' || i, 5 FROM n",
+                     {heute - 2});
+        db().Close();
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QStringLiteral("Besatzung")), 0);
+        modStart::OeffneDatenbank();
+    }
+};
+
+} // namespace
+
+// The failed read is told once and not as an empty year; the count says that the plan is
+// incomplete, and neither a print-out nor BPLAN.csv is made of it.
+TEST_F(BesatzungBeschaedigt, AFailedReadOfAYearsPlanIsNoEmptyPlanAndIsNeitherPrintedNorFiled)
+{
+    report::FakePrinters drucker{{QStringLiteral("Laser Büro")}};
+    office::FakeOffice office;
+    ASSERT_TRUE(QDir(home.path()).mkdir("SeqData"));
+    waehleJahr(heute - 2);
+    ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(boxes.last().text, QString("Unvorhergesehener Fehler in Modul: modStart / Routine: loadTblBList !\n\r"
+                                         "Beschreibung: Unerkanntes Datenbankformat."));
+    EXPECT_EQ(w->lblAnzahl->text(), QString("unvollständig"));
+    QApplication::processEvents();
+    EXPECT_EQ(apptest::verdeckt(*w), std::vector<std::string>{}) << "the word shows whole";
+    for (const char *key : {"tbDruck", "tbVorschau", "tbExcel"}) {
+        SCOPED_TRACE(key);
+        boxes.clear();
+        klicke(key);
+        ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+        EXPECT_EQ(boxes.last().text,
+                  QString("Die Liste ist nach einem Lesefehler unvollständig, Vorgang wird abgebrochen !"));
+    }
+    EXPECT_EQ(drucker.dialogs, 0);
+    EXPECT_FALSE(QFile::exists(home.filePath("SeqData/BPLAN.csv")));
+    EXPECT_TRUE(office.calls.empty());
+
+    // This year's plan, read whole, has its count and its print-out again.
+    boxes.clear();
+    waehleJahr(heute);
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(nummern(), QStringList({"1", "3"}));
+    EXPECT_EQ(w->lblAnzahl->text(), QString("2"));
+    klicke("tbDruck");
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(drucker.printed, 1);
 }
 
 TEST_F(BesatzungTest, TheRegistrationLetsTheCoreReachTheWindowAndItsGrid)
