@@ -565,10 +565,13 @@ HRESULT LzDate2Control::Deactivate()
     window_ = nullptr;
     w->detach();
     windowDestroyed();
-    if (w->handlingEvent()) {
-        // Destroyed inside one of the window's own events (a host's handler): Qt still works
-        // with the window when the handler returns, so it goes at the next turn of the loop.
+    if (w->handlingEvent() || DateEditWindow::focusMovingTo(w)) {
+        // Destroyed inside one of the window's own events (a host's handler), or inside another
+        // field's focus-out events while Qt moves the focus to it: Qt still works with the window
+        // when the handler returns. It is hidden and leaves its parent, which the host may be
+        // deleting, and goes at the next turn of the loop.
         w->hide();
+        w->setParent(nullptr);
         w->deleteLater();
     } else {
         delete w;
