@@ -1682,8 +1682,8 @@ void LzDate2Control::destroyPopup()
     CalendarPopup *p = popup_;
     popup_ = nullptr;
     p->detach();
-    // A popup in use up the stack (its own close handling or opening, the focus moving into it)
-    // goes when that has returned.
+    // A popup in use up the stack (its own close handling, the focus moving into it) goes when
+    // that has returned.
     if (p->busy())
         p->deleteLater();
     else
