@@ -50,7 +50,8 @@ protected:
                 onEvent(id);
         });
         host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
         settle();
     }
     void TearDown() override
@@ -91,6 +92,14 @@ protected:
         if (host)
             QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, inHost);
     }
+    // A key through the host window to the widget with the focus, as long as there is a window.
+    void key(Qt::Key k)
+    {
+        if (host)
+            QTest::keyPress(host->windowHandle(), k);
+        if (host)
+            QTest::keyRelease(host->windowHandle(), k);
+    }
     static LONG currentGroup(ole::ControlContainer *c) { return currentGroupIndex(c->control<ILzNavrailBar>().get()); }
 };
 
@@ -129,6 +138,16 @@ TEST_F(HostedBars, TheHostTakesABarItsContainerOrItsWindowAwayInsideAnEvent)
          [this] {
              QWidget *pane = openPane(first);
              click(pane, QPoint(4, pane->height() - 4));
+         }},
+        {"an item's caption typed and Enter", DISPID_NBE_AfterItemLabelEdit,
+         [this] {
+             ComPtr<ILzNavrailGroup> group;
+             groupsOf(first->control<ILzNavrailBar>().get())->Item(i4(0), group.put());
+             ComPtr<ILzNavrailItem> item;
+             itemsOf(group.get())->Item(i4(1), item.put());
+             ASSERT_EQ(item->StartLabelEdit(), S_OK);
+             key(Qt::Key_X);
+             key(Qt::Key_Return);
          }},
     };
     const struct
