@@ -232,8 +232,8 @@ void CalendarPopup::open(const CalendarOpening &o)
     scrolled_ = false;
     hadFocus_ = false;
     // Each step may move the focus out of the owner, whose events may destroy it: the popup is
-    // detached then, and opens no further.
-    const Busy opening(this);
+    // detached then, and opens no further. It outlives those events as the focus moves into it
+    // (the owner's focus-out keeps it busy).
     show();
     if (open_) {
         raise();

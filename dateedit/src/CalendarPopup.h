@@ -79,8 +79,8 @@ public:
     void forwardKey(const QKeyEvent *e);
     // One tick of the focus watch (also run at once for Tab).
     void check();
-    // The popup is in use up the stack: its own close handling or opening runs, or the focus moves
-    // into it. Its owner's destruction (inside the owner's events) then deletes it later.
+    // The popup is in use up the stack: its own close handling runs, or the focus moves into it.
+    // Its owner's destruction (inside the owner's events) then deletes it later.
     bool busy() const { return busy_ > 0; }
     class Busy
     {

@@ -2,6 +2,7 @@
 
 #include "LzDate2Control.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -66,11 +67,24 @@ void DateEditWindow::focusInEvent(QFocusEvent *e)
         control_->focusIn(e->reason() == Qt::MouseFocusReason);
 }
 
+QPointer<QWidget> DateEditWindow::focusTarget_;
+
+bool DateEditWindow::focusMovingTo(const QWidget *w)
+{
+    return focusTarget_ && (focusTarget_ == w || w->isAncestorOf(focusTarget_));
+}
+
 void DateEditWindow::focusOutEvent(QFocusEvent *e)
 {
     QWidget::focusOutEvent(e);
-    if (control_)
-        control_->focusOut(e->reason() == Qt::PopupFocusReason);
+    if (!control_)
+        return;
+    // Qt has made the new focus widget current before it sends the focus-out, and sets its focus
+    // after it.
+    const QPointer<QWidget> outer = focusTarget_;
+    focusTarget_ = QApplication::focusWidget();
+    control_->focusOut(e->reason() == Qt::PopupFocusReason);
+    focusTarget_ = outer;
 }
 
 void DateEditWindow::keyPressEvent(QKeyEvent *e)

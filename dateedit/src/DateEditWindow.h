@@ -3,7 +3,9 @@
 // events to the control object, which owns it. A host may destroy the control inside any of its
 // events, while Qt is still working with this window (a focus change goes on with the widget
 // after its focus-in event): the control then detaches the window, which goes at the next turn
-// of the event loop instead of at once.
+// of the event loop instead of at once. The same holds for the window that Qt is moving the focus
+// to while another field's focus-out events run.
+#include <QPointer>
 #include <QWidget>
 
 namespace lzdate {
@@ -25,6 +27,9 @@ public:
     bool attached() const { return control_ != nullptr; }
     // An event of this window is being handled (the window must outlive it).
     bool handlingEvent() const { return depth_ > 0; }
+    // A date window's focus-out is being handled while Qt moves the focus to w (Qt goes on with
+    // w when the events return).
+    static bool focusMovingTo(const QWidget *w);
 
 protected:
     bool event(QEvent *e) override;
@@ -42,6 +47,8 @@ protected:
 private:
     LzDate2Control *control_;
     int depth_ = 0;
+    // Where the focus goes while a focus-out of a date window is handled.
+    static QPointer<QWidget> focusTarget_;
 };
 
 } // namespace lzdate

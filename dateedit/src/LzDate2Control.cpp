@@ -565,10 +565,13 @@ HRESULT LzDate2Control::Deactivate()
     window_ = nullptr;
     w->detach();
     windowDestroyed();
-    if (w->handlingEvent()) {
-        // Destroyed inside one of the window's own events (a host's handler): Qt still works
-        // with the window when the handler returns, so it goes at the next turn of the loop.
+    if (w->handlingEvent() || DateEditWindow::focusMovingTo(w)) {
+        // Destroyed inside one of the window's own events (a host's handler), or inside another
+        // field's focus-out events while Qt moves the focus to it: Qt still works with the window
+        // when the handler returns. It is hidden and leaves its parent, which the host may be
+        // deleting, and goes at the next turn of the loop.
         w->hide();
+        w->setParent(nullptr);
         w->deleteLater();
     } else {
         delete w;
@@ -1679,8 +1682,8 @@ void LzDate2Control::destroyPopup()
     CalendarPopup *p = popup_;
     popup_ = nullptr;
     p->detach();
-    // A popup in use up the stack (its own close handling or opening, the focus moving into it)
-    // goes when that has returned.
+    // A popup in use up the stack (its own close handling, the focus moving into it) goes when
+    // that has returned.
     if (p->busy())
         p->deleteLater();
     else

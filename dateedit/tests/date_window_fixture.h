@@ -31,7 +31,9 @@ namespace datetest {
 
 using com::Variant;
 
-class Window : public ::testing::Test
+// The control's and the calendars' libraries registered in a temporary registry, with German
+// date settings.
+class Registered : public ::testing::Test
 {
 protected:
     static inline QTemporaryDir *dir = nullptr;
@@ -54,6 +56,36 @@ protected:
         dir = nullptr;
     }
 
+    // The control's calendar popup (a top-level window), if it has one.
+    static QWidget *popup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("LzCalendarPopup"))
+                return w;
+        return nullptr;
+    }
+    // One tick of the popup's focus watch, at once (it runs every 50 ms while the popup is open).
+    static void tick()
+    {
+        QWidget *p = popup();
+        ASSERT_NE(p, nullptr);
+        auto *timer = p->findChild<QTimer *>(QStringLiteral("lzCalendarTimer"));
+        ASSERT_NE(timer, nullptr);
+        if (!timer->isActive())
+            return;
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+class Window : public Registered
+{
+protected:
     QWidget host;
     ole::ControlContainer *container = nullptr;
     QLineEdit *other = nullptr;
@@ -99,31 +131,6 @@ protected:
     int count(DISPID id) const { return int(std::count(events.begin(), events.end(), id)); }
 
     QWidget *control() const { return container->controlWidget(); }
-    // The control's calendar popup (a top-level window), if it has one.
-    static QWidget *popup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("LzCalendarPopup"))
-                return w;
-        return nullptr;
-    }
-    // One tick of the popup's focus watch, at once (it runs every 50 ms while the popup is open).
-    static void tick()
-    {
-        QWidget *p = popup();
-        ASSERT_NE(p, nullptr);
-        auto *timer = p->findChild<QTimer *>(QStringLiteral("lzCalendarTimer"));
-        ASSERT_NE(timer, nullptr);
-        if (!timer->isActive())
-            return;
-        QTimerEvent event(timer->timerId());
-        QCoreApplication::sendEvent(timer, &event);
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
     QWindow *window() const { return host.windowHandle(); }
     QPoint inWindow(QPoint p) const { return control()->mapTo(&host, p); }
 

@@ -447,8 +447,13 @@ void ControlContainer::dispatchEvent(DISPID dispid, DISPPARAMS *params)
 {
     com::EventArgs args(params);
     if (d->handler) {
+        // The handler may delete the container (or the window around it), as Qt's own widgets
+        // allow inside their signals: then the signal is not raised.
+        const QPointer<ControlContainer> self(this);
         EventHandler h = d->handler;
         h(dispid, args);
+        if (!self)
+            return;
     }
     Q_EMIT controlEvent(int(dispid), &args);
 }
