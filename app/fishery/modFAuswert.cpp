@@ -147,17 +147,21 @@ void haengeGrenzenAn(const Grenzen &g, bool gewicht, dao::SqlText &filter, QVari
     }
 }
 
-// The key of a species or water by its name (the collation folds case as the lookups do); a name
-// not in the base data cannot be a condition.
-qlonglong schluesselVon(dao::Sql sql, const QString &name)
+// The key of the species or water chosen in its list; none chosen cannot be a condition.
+qlonglong schluesselVon(const QComboBox &cbo)
 {
-    dao::Recordset rs = gv().dbDaten.OpenRecordset(sql, dao::dbOpenDynaset, {name});
-    const bool einer = rs.RecordCount() == 1;
-    const qlonglong key = einer ? rs(0).Value().toLongLong() : 0;
-    rs.Close();
-    if (!einer)
+    const qlonglong key = modRun::GewaehlterSchluessel(cbo);
+    if (key == 0)
         keinWert();
     return key;
+}
+
+// Whether the species or water chosen in cbo is still in the base data (sql: its key by its key);
+// fehler when the look-up failed (its box has told).
+bool nochDa(const QComboBox &cbo, dao::Sql sql, bool &fehler)
+{
+    const qint32 key = modRun::GewaehlterSchluessel(cbo);
+    return key != 0 && modRun::einWert<qint32>(Modul, QStringLiteral("PruefeFangAuswahl"), sql, key, 0, &fehler) == key;
 }
 
 // The name of a species or water by its key; empty when it is gone.
@@ -241,12 +245,12 @@ Suche ErstelleFangFilter()
         teilWerte << jahr;
     }
     if (an(FilterFischart)) {
-        suche.fNr = schluesselVon("SELECT FNr FROM Fisch WHERE FName = ?", w.cboFArt->currentText());
+        suche.fNr = schluesselVon(*w.cboFArt);
         teil += " AND fa.FischNr = ?";
         teilWerte << suche.fNr;
     }
     if (an(FilterGewaesser)) {
-        suche.gNr = schluesselVon("SELECT GNr FROM Gewaesser WHERE GName = ?", w.cboGName->currentText());
+        suche.gNr = schluesselVon(*w.cboGName);
         teil += " AND fa.GNr = ?";
         teilWerte << suche.gNr;
     }
@@ -266,15 +270,13 @@ modRun::Pruefung PruefeFangAuswahl()
     using modRun::Pruefung;
     Fangauswertung &w = forms::form<Fangauswertung>();
     bool fehler = false;
-    if (w.chkFArt->isChecked() &&
-        (w.cboFArt->currentText().isEmpty() || modFangbuch::ErmittleFischNr(w.cboFArt->currentText(), &fehler) == 0))
+    if (w.chkFArt->isChecked() && !nochDa(*w.cboFArt, "SELECT FNr FROM Fisch WHERE FNr = ?", fehler))
         return fehler ? Pruefung::Fehler : Pruefung::Ungueltig;
     if (w.chkArchiv->isChecked() && !ganzeZahl(w.cboFJahr->currentText()))
         return Pruefung::Ungueltig;
     if (w.chkFMonat->isChecked() && w.cboFMonat->findText(w.cboFMonat->currentText(), Qt::MatchExactly) < 0)
         return Pruefung::Ungueltig;
-    if (w.chkGName->isChecked() && (w.cboGName->currentText().isEmpty() ||
-                                    modFangbuch::ErmittleGewaesserNr(w.cboGName->currentText(), &fehler) == 0))
+    if (w.chkGName->isChecked() && !nochDa(*w.cboGName, "SELECT GNr FROM Gewaesser WHERE GNr = ?", fehler))
         return fehler ? Pruefung::Fehler : Pruefung::Ungueltig;
     if (w.chkGewicht->isChecked() && !grenzenVollstaendig(gewichtGrenzen(w)))
         return Pruefung::Ungueltig;
