@@ -447,8 +447,9 @@ TEST_F(BesatzungTest, AFailedWriteIsRolledBackAndNothingIsLost)
 }
 
 // A look-up of species or water that fails (another program holds the database, a table that
-// cannot be read) is reported once by the look-up (of the entry the typed name chose in the
-// list); the input is not blamed, nothing is written, and a loaded entry stays loaded.
+// cannot be read) is reported once by the look-up (of the species picked from the list, by key, or
+// of the name typed); the input is not blamed, nothing is written, and a loaded entry stays
+// loaded.
 TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
 {
     struct Fall
@@ -457,11 +458,14 @@ TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
         bool geladen;       // an entry loaded for change
         bool gesperrt;      // another program holds the database; else the table is gone
         const char *nummer; // the error number of the look-up's box
+        const char *fisch;  // typed; "Zander" is picked from the list
+        const char *routine;
     };
     const Fall faelle[] = {
-        {"new entry, database in use", false, true, "3218"},
-        {"changed entry, species table gone", true, false, "3078"},
-        {"new entry, species table gone", false, false, "3078"},
+        {"new entry, database in use, a name typed", false, true, "3218", "Wels", "ErmittleFischNr"},
+        {"new entry, database in use, a species picked", false, true, "3218", "Zander", "GewaehlteFischNr"},
+        {"changed entry, species table gone", true, false, "3078", "Zander", "GewaehlteFischNr"},
+        {"new entry, species table gone, a name typed", false, false, "3078", "Wels", "ErmittleFischNr"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -472,7 +476,9 @@ TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
         } else {
             w->LeereBesatzFelder();
         }
-        fuelleAus("Zander", "Altarm", "Mai", "2,5");
+        fuelleAus(f.fisch, "Altarm", "Mai", "2,5");
+        if (QString(f.fisch) == "Zander")
+            w->cboFArt->setCurrentIndex(w->cboFArt->findText(f.fisch));
         std::optional<dao::Database> andere;
         if (f.gesperrt) {
             andere.emplace(dao::DBEngine::Workspaces(0).OpenDatabase(modStart::Datenbankpfad(), true, false,
@@ -482,14 +488,16 @@ TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
             db().Execute("ALTER TABLE Fisch RENAME TO FischWeg");
         }
         klicke("tbSpeichern");
-        if (andere)
+        if (andere) {
             andere->Close();
-        else
+            db().Execute("DROP TABLE Sperre");
+        } else {
             db().Execute("ALTER TABLE FischWeg RENAME TO Fisch");
+        }
         ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
         EXPECT_EQ(boxes.last().title, QString("Runtime - Error: ") + f.nummer);
-        EXPECT_TRUE(boxes.last().text.startsWith(
-            "Unvorhergesehener Fehler in Modul: modFangbuch / Routine: GewaehlteFischNr !"))
+        EXPECT_TRUE(boxes.last().text.startsWith(QString("Unvorhergesehener Fehler in Modul: modFangbuch / Routine: ") +
+                                                 f.routine + " !"))
             << boxes.last().text.toStdString();
         EXPECT_EQ(anzahl(), 3);
         EXPECT_DOUBLE_EQ(spalte(1, "Menge").toDouble(), 12.5);
