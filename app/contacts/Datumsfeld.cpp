@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <cmath>
 
 namespace contacts {
@@ -44,6 +46,18 @@ double wertDes(const ole::ControlContainer &c)
         return modRun::KeinDatum;
     // The editor keeps days only.
     return std::floor(v.date);
+}
+
+// Whether the control's text holds no digit: every field emptied. While the focus is in the
+// field, the control calls that invalid (a four-digit year format completes the empty year to
+// the century); for the editor it is no date, as the control makes it once the focus leaves.
+bool ohneZiffer(const ole::ControlContainer &c)
+{
+    com::Variant text;
+    if (FAILED(c.getProperty(DISPID_LD_DateString, &text)) || text.vt != VT_BSTR)
+        return false;
+    const QString t = com::toQString(text.bstrVal);
+    return std::none_of(t.cbegin(), t.cend(), [](QChar z) { return z.isDigit(); });
 }
 
 } // namespace
@@ -126,8 +140,9 @@ bool Datumsfeld::gueltig() const
 {
     if (text_)
         return text_->text().trimmed().isEmpty() || modRun::ErmittleDatum(text_->text()) != modRun::KeinDatum;
-    // A day typed that does not exist leaves the control invalid until it is corrected.
-    return statusDes(*container_) != lzdInvalid;
+    // A day typed that does not exist leaves the control invalid until it is corrected; a field
+    // emptied is no date.
+    return statusDes(*container_) != lzdInvalid || ohneZiffer(*container_);
 }
 
 void Datumsfeld::setHintergrund(quint32 oleColor)

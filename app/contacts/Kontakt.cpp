@@ -196,14 +196,14 @@ void Kontakt::Toolbar1_ButtonClick(const QString &key)
         if (aendertKontakt()) {
             // A refused input or a failed write keeps the contact loaded, so that the next save
             // changes it instead of inserting it a second time.
-            if (!modKontakt::MeldeKontaktPruefung(modKontakt::PruefeKontaktEingabe()))
+            if (!modKontakt::PruefeKontaktEingabe())
                 return;
             const bool erledigt = g.blnAusSuche ? modKontakt::UpdateSQLKontakt() : modKontakt::UpdateKontakt(g.lngDSNr);
             if (erledigt)
                 modGVar::VerlasseEditModus(*this);
             return;
         }
-        if (modKontakt::MeldeKontaktPruefung(modKontakt::PruefeKontaktEingabe()))
+        if (modKontakt::PruefeKontaktEingabe())
             modKontakt::SpeicherKontakt();
         modGVar::VerlasseEditModus(*this);
     } else if (key == QLatin1String("tbLoeschen")) {

@@ -67,54 +67,72 @@ struct Eingabe
 
 // Reads the editor without a message of its own. Refused: no category that exists (a contact
 // is never stored under category 0), an empty surname or first name, a date that does not
-// exist. A category lookup that fails is no wrong input: its error box has told.
-modRun::Pruefung leseEingabe(const Kontakt &k, Eingabe &e)
+// exist, a text with a control character. A category lookup that fails is no wrong input: its
+// error box has told. falsch receives the captions of the refused fields, in the order of entry.
+modRun::Pruefung leseEingabe(const Kontakt &k, Eingabe &e, QStringList &falsch)
 {
     using modRun::Pruefung;
+    // A text field's text; a name (pflicht) must not be blank.
+    const auto text = [&](const QLineEdit *feld, QString &wert, const char *titel, bool pflicht = false) {
+        wert = feld->text();
+        if (!modRun::IstFeldtext(wert) || (pflicht && wert.trimmed().isEmpty()))
+            falsch << QString::fromUtf8(titel);
+    };
     e.kategoName = k.cboKatego->currentText();
-    if (e.kategoName.isEmpty() || k.txtNName->text().trimmed().isEmpty() || k.txtVName->text().trimmed().isEmpty())
-        return Pruefung::Ungueltig;
-    if (!k.txtGebDat->gueltig())
-        return Pruefung::Ungueltig;
-    bool fehler = false;
-    e.kategoNr = GewaehlteKategoNr(*k.cboKatego, &fehler);
-    if (fehler)
-        return Pruefung::Fehler;
+    {
+        bool fehler = false;
+        e.kategoNr = GewaehlteKategoNr(*k.cboKatego, &fehler);
+        if (fehler)
+            return Pruefung::Fehler;
+    }
     if (e.kategoNr == 0)
-        return Pruefung::Ungueltig;
-    if (IstMitgliedskategorie(e.kategoNr) && (!k.txtEintritt->gueltig() || !k.txtAustritt->gueltig()))
-        return Pruefung::Ungueltig;
-    e.anrede = k.txtAnrede->text();
-    e.nachname = k.txtNName->text();
-    e.vorname = k.txtVName->text();
-    e.strasse = k.txtStrasse->text();
-    e.plz = k.txtPLZ->text();
-    e.ort = k.txtOrt->text();
-    e.tel1 = k.txtTelPriv->text();
-    e.tel2 = k.txtTelGesch->text();
-    e.mobil = k.txtMobil->text();
-    e.fax = k.txtFax->text();
-    e.email = k.txtEMail->text();
-    e.firma = k.txtFirma->text();
+        falsch << QStringLiteral("Kontakt-Katego.");
+    text(k.txtAnrede, e.anrede, "Anrede");
+    text(k.txtFirma, e.firma, "Firma");
+    text(k.txtNName, e.nachname, "Nachname", true);
+    text(k.txtVName, e.vorname, "Vorname", true);
+    text(k.txtStrasse, e.strasse, "Strasse");
+    text(k.txtPLZ, e.plz, "PLZ");
+    text(k.txtOrt, e.ort, "Ort");
+    if (!k.txtGebDat->gueltig())
+        falsch << QStringLiteral("Geb. - Datum");
     e.gebDatum = k.txtGebDat->wert();
     // Written as every date of the overview is, whatever the field shows.
     e.gebDatumText = modRun::ErmittleDatumTextOhneNull(e.gebDatum);
+    if (e.kategoNr != 0 && IstMitgliedskategorie(e.kategoNr)) {
+        if (!k.txtEintritt->gueltig())
+            falsch << QStringLiteral("Aufn.- Datum");
+        if (!k.txtAustritt->gueltig())
+            falsch << QStringLiteral("Austrittsdatum");
+    }
+    e.eintritt = k.txtEintritt->wert();
+    e.austritt = k.txtAustritt->wert();
+    text(k.txtTelPriv, e.tel1, "Tel. [privat]");
+    text(k.txtTelGesch, e.tel2, "Tel. [gesch]");
+    text(k.txtMobil, e.mobil, "Mobil");
+    text(k.txtFax, e.fax, "Fax");
+    text(k.txtEMail, e.email, "EMail");
     e.bankeinzug = modRun::ErmittleChkWert(*k.chkEinzug);
-    e.blz = k.txtBLZ->text();
-    e.kreditInstitut = k.txtKInst->text();
-    e.kontoNr = k.txtKontoNr->text();
+    text(k.txtBLZ, e.blz, "BLZ");
+    text(k.txtKInst, e.kreditInstitut, "Kredit-Instit.");
+    text(k.txtKontoNr, e.kontoNr, "Konto-Nr");
     e.notiz = k.txtNotiz->toPlainText();
+    if (!modRun::IstFeldtext(e.notiz, true))
+        falsch << QStringLiteral("Info");
     e.geschlecht = modRun::ErmittleOptWert(*k.optMann);
     e.befreit = modRun::ErmittleOptWert(*k.optBefreit);
     e.bezahlt = modRun::ErmittleOptWert(*k.optBezahlt);
-    e.eintritt = k.txtEintritt->wert();
-    e.austritt = k.txtAustritt->wert();
     e.jg = modRun::ErmittleChkWert(*k.chkJG);
-    for (const QString *text : {&e.anrede, &e.nachname, &e.vorname, &e.strasse, &e.plz, &e.ort, &e.tel1, &e.tel2,
-                                &e.mobil, &e.fax, &e.email, &e.firma, &e.blz, &e.kreditInstitut, &e.kontoNr})
-        if (!modRun::IstFeldtext(*text))
-            return modRun::Pruefung::Ungueltig;
-    return modRun::IstFeldtext(e.notiz, true) ? modRun::Pruefung::Gueltig : modRun::Pruefung::Ungueltig;
+    return falsch.isEmpty() ? Pruefung::Gueltig : Pruefung::Ungueltig;
+}
+
+// The fields checked; false after the input-error box, which names the fields to correct, or
+// after a failed lookup's box.
+bool pruefe(const Kontakt &k, Eingabe &e)
+{
+    QStringList falsch;
+    const modRun::Pruefung ergebnis = leseEingabe(k, e, falsch);
+    return MeldeKontaktPruefung(ergebnis, falsch);
 }
 
 void schreibeKontakt(dao::Recordset &rs, const Eingabe &e)
@@ -472,7 +490,7 @@ bool aktualisiere(const QString &routine, bool ausSuche, int hint)
         return false;
     Kontakt &k = forms::form<Kontakt>();
     Eingabe e;
-    if (!MeldeKontaktPruefung(leseEingabe(k, e)))
+    if (!pruefe(k, e))
         return false;
     const qlonglong knr = forms::labelNumber(*k.lblKNr);
     if (!IstMitgliedskategorie(e.kategoNr)) {
@@ -754,7 +772,7 @@ bool SpeicherKontakt()
         return false;
     Kontakt &k = forms::form<Kontakt>();
     Eingabe e;
-    if (!MeldeKontaktPruefung(leseEingabe(k, e)))
+    if (!pruefe(k, e))
         return false;
     Trap t(Modul, QStringLiteral("SpeicherKontakt"));
     qlonglong neu = 0;
@@ -863,26 +881,26 @@ void LeereKontaktFelder()
     modGVar::VerlasseEditModus(k);
 }
 
-modRun::Pruefung PruefeKontaktEingabe()
+bool PruefeKontaktEingabe()
 {
     Eingabe e;
-    return leseEingabe(forms::form<Kontakt>(), e);
+    return pruefe(forms::form<Kontakt>(), e);
 }
 
-bool MeldeKontaktPruefung(modRun::Pruefung ergebnis)
+bool MeldeKontaktPruefung(modRun::Pruefung ergebnis, const QStringList &felder)
 {
     if (ergebnis == modRun::Pruefung::Ungueltig)
-        ZeigeKontaktEingabeFehler();
+        ZeigeKontaktEingabeFehler(felder);
     return ergebnis == modRun::Pruefung::Gueltig;
 }
 
-void ZeigeKontaktEingabeFehler()
+void ZeigeKontaktEingabeFehler(const QStringList &felder)
 {
     Kontakt &k = forms::form<Kontakt>();
     for (contacts::Datumsfeld *feld : {k.txtGebDat, k.txtEintritt, k.txtAustritt})
         if (!feld->gueltig())
             feld->zuruecksetzen();
-    modRun::ZeigeEingabeFehler();
+    modRun::ZeigeEingabeFehler(felder);
 }
 
 void SetzeKontaktToolbar(int modus)

@@ -93,18 +93,19 @@ qint32 GewaehlteKategoNr(const QComboBox &cbo, bool *fehler = nullptr);
 // Empties the editor's fields (the youth-group box keeps its value) and puts the focus on the
 // category box.
 void LeereKontaktFelder();
-// Gueltig when a category that exists is chosen, surname and first name are filled and each
-// date field is empty or holds a day that exists; Fehler when the category lookup failed (its
-// error box has told). No message of its own.
-modRun::Pruefung PruefeKontaktEingabe();
-// The input-error box (ZeigeKontaktEingabeFehler) for Ungueltig, nothing more for Fehler; true
-// for Gueltig.
-bool MeldeKontaktPruefung(modRun::Pruefung ergebnis);
-// The input-error box for the contact editor. A date field that names a day that does not exist
-// shows its stored day again first (none for a new contact): the date control would otherwise
-// make it the month's last day when the box takes the focus, and an emptied field would make
-// the next save erase the stored day.
-void ZeigeKontaktEingabeFehler();
+// True when a category that exists is chosen, surname and first name are filled, each date field
+// is empty (also while its focus is in it) or holds a day that exists, and no text holds a control
+// character. Else false after the input-error box, which names the fields to correct, or after
+// the box of a category lookup that failed.
+bool PruefeKontaktEingabe();
+// The input-error box (ZeigeKontaktEingabeFehler, naming felder) for Ungueltig, nothing more for
+// Fehler; true for Gueltig.
+bool MeldeKontaktPruefung(modRun::Pruefung ergebnis, const QStringList &felder = {});
+// The input-error box for the contact editor, naming felder below its text. A date field that
+// names a day that does not exist shows its stored day again first (none for a new contact): the
+// date control would otherwise make it the month's last day when the box takes the focus, and a
+// field left half typed would make the next save erase the stored day.
+void ZeigeKontaktEingabeFehler(const QStringList &felder = {});
 // 1 enables the editor's save, delete and clear buttons, 0 disables them; others do nothing.
 void SetzeKontaktToolbar(int modus);
 // Whether the group of the user in panel 4 of the main window's status bar has the right

@@ -36,7 +36,8 @@ void SucheKontakt(QString &text, qint32 &kategoNr)
     auto &g = gv();
     modRun::Trap t(QStringLiteral("modKontakt"), QStringLiteral("SucheKontakt"));
     SuchKont &s = forms::form<SuchKont>();
-    const QString muster = Suchmuster(text);
+    // A name typed with blanks around it is the name stored without them.
+    const QString muster = Suchmuster(modRun::Name(text));
     dao::Recordset rs;
     bool offen = false;
     if (kategoNr != 0) {

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <utility>
 
 using forms::MsgBox;
 
@@ -302,9 +303,17 @@ void Main::MDIForm_Load()
     auto &schritte = core::einstiege().startschritte;
     // After a repair the start begins again with opening the database; a second failure
     // after a repair ends the program instead of asking again.
+    // A database that cannot be written is told once, then shown as it is.
+    bool schutzGemeldet = false;
     for (bool repariert = false;;) {
         try {
             modStart::OeffneDatenbank();
+            const QString schutz = modStart::Schreibschutz();
+            if (!schutz.isEmpty() && !std::exchange(schutzGemeldet, true))
+                MsgBox(QStringLiteral("ACHTUNG: ") + schutz + modRun::Umbruch +
+                           QStringLiteral("Torvana zeigt die Daten, speichert aber keine Änderungen; auch ein neues "
+                                          "Fangjahr wird nicht übernommen !"),
+                       forms::vbOKOnly + forms::vbExclamation, modRun::Titel);
             if (schritte.loadButtnBar)
                 schritte.loadButtnBar();
             modStart::SetzeFenstergroesse();

@@ -83,6 +83,12 @@ void ZeigeKeinZugriff()
            forms::vbOKOnly + forms::vbInformation, Titel);
 }
 
+void ZeigeListeUnvollstaendig()
+{
+    MsgBox(QStringLiteral("Die Liste ist nach einem Lesefehler unvollständig, Vorgang wird abgebrochen !"),
+           forms::vbOKOnly + forms::vbExclamation, Titel);
+}
+
 // ---- converters ----------------------------------------------------------------------------
 
 double ErmittleDatum(const QString &text)

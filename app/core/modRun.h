@@ -40,6 +40,12 @@ void ZeigeKeineDSGefunden();
 void ZeigeEingabeFehler(const QStringList &felder = {});
 // "Sie haben keine Zugriffsberechtigung auf diese Funktion !": the user's group lacks the right.
 void ZeigeKeinZugriff();
+// What a window shows in place of a count, sum or balance whose read failed: the figure of the
+// rows read so far would pass for the whole.
+inline const QString Unvollstaendig = QStringLiteral("unvollständig");
+// "Die Liste ist nach einem Lesefehler unvollständig, Vorgang wird abgebrochen !": a print-out or
+// file of a list whose read failed is refused.
+void ZeigeListeUnvollstaendig();
 
 // What reading a window's fields found.
 enum class Pruefung {

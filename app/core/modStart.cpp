@@ -113,6 +113,58 @@ QString ErstelltMeldung(const QString &anfang, const QString &datei)
         .arg(anfang, f.fileName(), QDir::toNativeSeparators(f.absolutePath() + u'/'));
 }
 
+namespace {
+
+// The database file itself: where tv01.mdb is a link, the file it names (SQLite writes that file,
+// and its journals beside it).
+QString echteDatenbank()
+{
+    const QString echt = QFileInfo(Datenbankpfad()).canonicalFilePath();
+    return echt.isEmpty() ? Datenbankpfad() : echt;
+}
+
+// False when the owner took the write right from pfad (honoured whoever runs the program, root
+// too) or the system refuses this user writing there (another user's file, a file system mounted
+// read-only). True for a path that is not there: its absence is reported elsewhere.
+bool beschreibbar(const QString &pfad, int recht)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat st
+    {};
+    if (::stat(name.constData(), &st) != 0)
+        return true;
+    return (st.st_mode & S_IWUSR) != 0 && ::access(name.constData(), recht) == 0;
+}
+
+QString datenbankGeschuetzt(const QString &datei)
+{
+    return QStringLiteral("Die Datenbank %1 ist schreibgeschützt.").arg(QDir::toNativeSeparators(datei));
+}
+
+// Schreibschutz() as the files and their modes tell it, before the database is open.
+QString schutzDerDateien()
+{
+    const QString datei = echteDatenbank();
+    if (!beschreibbar(datei, W_OK))
+        return datenbankGeschuetzt(datei);
+    // Without a journal beside it, SQLite writes nothing.
+    const QString ordner = QFileInfo(datei).absolutePath();
+    if (!beschreibbar(ordner, W_OK | X_OK))
+        return QStringLiteral("Der Ordner %1 der Datenbank ist schreibgeschützt.")
+            .arg(QDir::toNativeSeparators(ordner));
+    return {};
+}
+
+} // namespace
+
+QString Schreibschutz()
+{
+    const QString grund = schutzDerDateien();
+    if (grund.isEmpty() && gv().dbDaten.IsOpen() && !gv().dbDaten.Updatable())
+        return datenbankGeschuetzt(echteDatenbank());
+    return grund;
+}
+
 Programmsperre::~Programmsperre()
 {
     if (fd_ >= 0)
@@ -128,16 +180,21 @@ bool Programmsperre::Erwirb()
     if (!QFileInfo(ordner).isDir())
         return true; // the database open reports the missing folder's file
     // The folder holds members' addresses: its owner's alone, however it was made; so are the
-    // database and its journals (a file copied in keeps the mode it came with).
-    ::chmod(ordnerName.constData(), 0700);
-    const QString echt = QFileInfo(Datenbankpfad()).canonicalFilePath();
+    // database and its journals (a file copied in keeps the mode it came with). What the owner
+    // may do stays as the owner set it: an archive made read-only stays so.
+    struct stat st
+    {};
+    if (::stat(ordnerName.constData(), &st) == 0 && (st.st_mode & 077) != 0)
+        ::chmod(ordnerName.constData(), st.st_mode & 0700);
     for (const char *rest : {"", "-journal", "-wal", "-shm"}) {
-        const QByteArray name = QFile::encodeName((echt.isEmpty() ? Datenbankpfad() : echt) + QLatin1String(rest));
-        struct stat st
-        {};
-        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600)
-            ::chmod(name.constData(), 0600);
+        const QByteArray name = QFile::encodeName(echteDatenbank() + QLatin1String(rest));
+        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+            ::chmod(name.constData(), st.st_mode & 0700);
     }
+    // A database that cannot be written cannot be replaced under this program by a second one:
+    // nothing to guard, and nothing (no lock file) is written into the folder.
+    if (!schutzDerDateien().isEmpty())
+        return true;
     const QString sperrdatei = ordner + QStringLiteral("/torvana.lock");
     const auto ohneSchutz = [&](int fehler) {
         forms::MsgBox(
@@ -152,8 +209,6 @@ bool Programmsperre::Erwirb()
     // Never through a link: one where the lock file belongs is replaced by the file.
     const QByteArray sperrname = QFile::encodeName(sperrdatei);
     int fd = ::open(sperrname.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    struct stat st
-    {};
     if (fd < 0 && errno == ELOOP && ::lstat(sperrname.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
         ::unlink(sperrname.constData()) == 0)
         fd = ::open(sperrname.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -182,7 +237,8 @@ bool Programmsperre::Erwirb()
 void OeffneDatenbank()
 {
     gv().wsDaten = &dao::DBEngine::Workspaces(0);
-    gv().dbDaten = gv().wsDaten->OpenDatabase(Datenbankpfad(), false, false, Verbindung);
+    // A database that cannot be written is opened for reading: no write of the program reaches it.
+    gv().dbDaten = gv().wsDaten->OpenDatabase(Datenbankpfad(), false, !schutzDerDateien().isEmpty(), Verbindung);
 }
 
 void SetzeFenstergroesse()
@@ -200,18 +256,14 @@ QString SteuerelementMeldung(const QString &name, const QString &bibliothek, HRE
     const QString &u = modRun::Umbruch;
     const QString registrierung = com::reg::filePath();
     QString grund;
+    // A registry that cannot be read is for the user to mend first: regsvr refuses it too.
+    bool erstLesbar = false;
     if (hr == REGDB_E_READREGDB) {
         QString warum;
         const LONG status = com::reg::status(&warum);
-        if (status == ERROR_CANTREAD && QFileInfo(registrierung).isDir())
-            // Nothing is damaged there, and regsvr sets no folder aside: the user moves it.
-            grund = QStringLiteral("Die Komponentenregistrierung %1 ist ein Ordner; an dieser Stelle muss eine Datei "
-                                   "liegen. Bitte benennen Sie den Ordner um oder setzen Sie TORVANA_REGISTRY auf "
-                                   "eine Datei.")
-                        .arg(registrierung);
-        else if (status == ERROR_CANTREAD)
-            grund = QStringLiteral("Die Komponentenregistrierung %1 kann nicht gelesen werden (%2).")
-                        .arg(registrierung, warum);
+        erstLesbar = status == ERROR_CANTREAD;
+        if (erstLesbar)
+            grund = com::reg::readError();
         else
             grund =
                 QStringLiteral("Die Komponentenregistrierung %1 ist beschädigt").arg(registrierung) +
@@ -234,7 +286,10 @@ QString SteuerelementMeldung(const QString &name, const QString &bibliothek, HRE
     if (!QFileInfo::exists(ordner + QLatin1Char('/') + bibliothek))
         bibliotheksordner = QDir::cleanPath(ordner + QStringLiteral("/" TORVANA_BIN_TO_PLUGINS));
     return QStringLiteral("ACHTUNG: Das Steuerelement %1 konnte nicht erstellt werden !").arg(name) + u + grund + u +
-           QStringLiteral("Bitte registrieren Sie die Bibliothek %1, wie es der Startbefehl von Torvana tut:")
+           (erstLesbar ? QStringLiteral("Sobald die Komponentenregistrierung gelesen werden kann, registrieren Sie die "
+                                        "Bibliothek %1, wie es der Startbefehl von Torvana tut:")
+                       : QStringLiteral("Bitte registrieren Sie die Bibliothek %1, wie es der Startbefehl von Torvana "
+                                        "tut:"))
                .arg(bibliothek) +
            u + QStringLiteral("%1/regsvr %2/%3").arg(ordner, bibliotheksordner, bibliothek) + u +
            QStringLiteral("Torvana beendet sich jetzt !");

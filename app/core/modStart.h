@@ -45,6 +45,13 @@ bool SichereOrdnerFuer(const QString &datei, QString *grund = nullptr);
 // stands there now: a folder or a link under the file's name, a missing folder, a folder that
 // refuses writing; failing all of these the disk was full, and the line asks to check its space.
 QString Schreibhindernis(const QString &datei);
+// Why the program cannot write the database, as one line for the user's box: "Die Datenbank
+// <file> ist schreibgeschützt." or "Der Ordner <folder> der Datenbank ist schreibgeschützt.";
+// empty when it can. Read-only is what the owner made so (no write right for the owner on the
+// file or its folder, honoured whoever runs the program, root too), what the system refuses this
+// user (another user's file, a file system mounted read-only), and an open database that SQLite
+// could only open for reading. A link named tv01.mdb stands for the file it names.
+QString Schreibschutz();
 // The message after a file was written: anfang, " - ", the file's name, " - wurde erfolgreich im
 // Pfad: ", its folder with a closing "/", " erstellt !".
 QString ErstelltMeldung(const QString &anfang, const QString &datei);
@@ -67,9 +74,11 @@ public:
     Programmsperre(const Programmsperre &) = delete;
     Programmsperre &operator=(const Programmsperre &) = delete;
 
-    // Makes Programmordner() its owner's alone (0700), and the database and its journals (0600),
-    // and takes its lock (the lock file is never opened through a link; a link in its place is
-    // replaced by the file). Holding the lock, it removes what writers killed in an earlier run
+    // Takes from Programmordner(), the database and its journals what group and others may do
+    // (what the owner may do stays as set: a database or folder its owner made read-only stays
+    // so), and takes the folder's lock (the lock file is never opened through a link; a link in
+    // its place is replaced by the file). A database that cannot be written (Schreibschutz) needs
+    // no lock: then nothing is written into the folder, and the database open tells the user. Holding the lock, it removes what writers killed in an earlier run
     // left beside their files (common/savefile.h) in the folder, in SeqData/ and in the
     // registry's folder. False when another program holds it: then the critical box "ACHTUNG:
     // Torvana läuft bereits mit dem Programmordner <folder> ! ..." has been shown. True also
@@ -89,7 +98,7 @@ private:
 bool LadeQtUebersetzungen();
 
 // Opens the application database on the default workspace into gv().wsDaten and
-// gv().dbDaten. No error trap: a failure (vb::Error 3024 no file, 3031 wrong password, ...)
+// gv().dbDaten; for reading only when the files refuse writing (Schreibschutz). No error trap: a failure (vb::Error 3024 no file, 3031 wrong password, ...)
 // goes to the caller.
 void OeffneDatenbank();
 
@@ -159,7 +168,8 @@ bool PruefeZugriff(Recht recht);
 
 // ---- yearly roll-over -------------------------------------------------------------------------
 
-// Compares the stored catch year (System.FJahr) with intJahr. Equal: true. Otherwise asks
+// Compares the stored catch year (System.FJahr) with intJahr. Equal, or a database that cannot
+// be written (the start has said so; nothing is asked or written): true. Otherwise asks
 // whether the calendar year becomes the catch year: No gives false (the program ends). Yes
 // stores it and, when the calendar went back, removes the carry-over entries of the old year;
 // else, when the user agrees, carries the work hours over, and resets the members' fee flags.

@@ -43,7 +43,7 @@ bool KontrolliereSystemJahr()
             rs.Close();
         }))
         return beende(QStringLiteral("ACHTUNG: Das Fangjahr konnte nicht gelesen werden !"));
-    if (altesJahr == g.intJahr)
+    if (altesJahr == g.intJahr || !g.dbDaten.Updatable())
         return true;
 
     const int antwort = forms::MsgBox(Frage(g.intJahr), forms::vbYesNo, modRun::Titel);
@@ -61,11 +61,19 @@ bool KontrolliereSystemJahr()
     // during which no box waits for the user (the messages come after the commit).
     const bool zurueck = altesJahr >= g.intJahr;
     const auto &w = core::einstiege().jahreswechsel;
+    // A step this road needs that no area has registered fails the roll-over before anything
+    // is written: a new year without its carry-over or fee reset could not be made up later.
+    const auto brauche = [](const auto &schritt, const char *name) {
+        if (!schritt)
+            throw vb::Error(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt (") +
+                                    QLatin1String(name) + QLatin1Char(')'));
+    };
     // The carry-over into a year is booked once: a year set back by hand and rolled over again
     // finds its carry-over entries, and neither books them a second time nor clears the fees
     // paid meanwhile.
     bool schonUebertragen = false;
-    if (!zurueck && w.UebertragGebucht && !w.UebertragGebucht(g.intJahr, schonUebertragen))
+    if (!zurueck && !(trap.run([&] { brauche(w.UebertragGebucht, "UebertragGebucht"); }) &&
+                      w.UebertragGebucht(g.intJahr, schonUebertragen)))
         return nichtGespeichert();
     bool uebernehmen = false;
     if (zurueck) {
@@ -93,17 +101,9 @@ bool KontrolliereSystemJahr()
 
     bool folgenOk = true;
     const bool geschrieben = trap.write(*g.wsDaten, [&] {
-        // A step this road needs that no area has registered fails the roll-over before anything
-        // is written: a new year without its carry-over or fee reset could not be made up later.
-        const auto brauche = [](const auto &schritt, const char *name) {
-            if (!schritt)
-                throw vb::Error(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt (") +
-                                        QLatin1String(name) + QLatin1Char(')'));
-        };
         if (zurueck) {
             brauche(w.Ueberpruefe_auf_Uebertrag, "Ueberpruefe_auf_Uebertrag");
         } else if (!schonUebertragen) {
-            brauche(w.UebertragGebucht, "UebertragGebucht");
             if (uebernehmen)
                 brauche(w.UebernehmeStunden, "UebernehmeStunden");
             brauche(w.ReinitialisiereJB, "ReinitialisiereJB");

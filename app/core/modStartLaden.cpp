@@ -23,12 +23,14 @@ namespace {
 
 using modRun::Trap;
 
-// Appends key and name of every record of the query to the grid.
+// Appends key and name of every record of the query to the grid. A query that cannot be read is
+// reported once: there is no result to count or close then.
 void ladeNamen(forms::ListGrid &grid, const QString &routine, dao::Sql sql, const char *nr, const char *name)
 {
     Trap t(QStringLiteral("modStart"), routine);
     dao::Recordset rs;
-    t.step([&] { rs = gv().dbDaten.OpenRecordset(sql, dao::dbOpenDynaset); });
+    if (!t.step([&] { rs = gv().dbDaten.OpenRecordset(sql, dao::dbOpenDynaset); }))
+        return;
     t.step([&] {
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();

@@ -87,17 +87,9 @@ void loadTblBList()
     });
     if (!trap.step([&] { tbl->clear(); }))
         return;
-    if (const auto &geladen = core::einstiege().besatzListe.geladen)
-        geladen(jahr);
-    if (!rs.IsOpen())
-        return;
-    trap.step([&] {
-        if (rs.RecordCount() == 0) {
-            if (!g.blnStartLaden)
-                forms::MsgBox(QStringLiteral("Keine Einträge für dieses Jahr vorhanden !"),
-                              forms::vbOKOnly + forms::vbInformation, modRun::Titel);
-            return;
-        }
+    // A plan whose read failed is no empty plan: the window is told that it is incomplete, and
+    // no "no entries" follows the error box.
+    const bool gelesen = rs.IsOpen() && trap.step([&] {
         while (!rs.Eof()) {
             tbl->addRow(QVariantList{rs.Fields(0).Value(), rs.Fields(1).Value().toString(),
                                      rs.Fields(2).Value().toString(), rs.Fields(3).Value().toString(),
@@ -105,7 +97,13 @@ void loadTblBList()
             rs.MoveNext();
         }
     });
-    trap.step([&] { rs.Close(); });
+    if (rs.IsOpen())
+        trap.step([&] { rs.Close(); });
+    if (const auto &geladen = core::einstiege().besatzListe.geladen)
+        geladen(jahr, gelesen);
+    if (gelesen && tbl->rowCount() == 0 && !g.blnStartLaden)
+        forms::MsgBox(QStringLiteral("Keine Einträge für dieses Jahr vorhanden !"),
+                      forms::vbOKOnly + forms::vbInformation, modRun::Titel);
 }
 
 void loadTblKUebers()

@@ -106,7 +106,13 @@ void Wartung(const Texte &texte)
 {
     const QString datei = echteDatei(modStart::Datenbankpfad());
     const QString kopie = Temporaerdatei();
-    QString grund;
+    // A database that cannot be written is not replaced by a copy either.
+    QString grund = modStart::Schreibschutz();
+    if (!grund.isEmpty()) {
+        forms::MsgBox(texte.fehler + modRun::Umbruch + QStringLiteral("Beschreibung: ") + grund,
+                      forms::vbOKOnly + forms::vbInformation, fehlerTitel(dao::err::ReadOnly));
+        return;
+    }
     if (!modStart::SichereOrdnerFuer(kopie, &grund)) {
         // Nothing was closed or written yet.
         forms::MsgBox(texte.fehler + modRun::Umbruch + QStringLiteral("Beschreibung: ") + grund,

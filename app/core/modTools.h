@@ -12,7 +12,8 @@
 namespace modTools {
 
 // Compacts the database; reports success or failure. A damaged database (error 3056) ends the
-// program; any other failure reopens the database as it was.
+// program; any other failure reopens the database as it was. A database that cannot be written
+// (modStart::Schreibschutz) is refused before anything is closed or written.
 void KomprimiereDatenbank();
 // The same with the repair's messages. Also called by the start-up when the database could not
 // be opened (it is not open then). When the database cannot be opened again afterwards, the

@@ -141,11 +141,12 @@ struct Jahreswechsel
 using GridZugriff = std::function<forms::ListGrid &()>;
 
 // The stocking plan window's grid tblBList, and what to tell the window once the grid holds the
-// entries of a year (modStart::loadTblBList). Empty tblBList: the load reports error 91.
+// entries of a year (modStart::loadTblBList): vollstaendig is false when their read failed (the
+// grid then holds what was read before). Empty tblBList: the load reports error 91.
 struct BesatzListe
 {
     GridZugriff tblBList;
-    std::function<void(int jahr)> geladen;
+    std::function<void(int jahr, bool vollstaendig)> geladen;
 };
 
 // ---- the state of the catch data ------------------------------------------------------------------

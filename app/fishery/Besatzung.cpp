@@ -83,7 +83,7 @@ Besatzung::Besatzung()
     tblBList = forms::grid(QStringLiteral("tblBList"), Frame1,
                            {QStringLiteral("Besatz.-Nr"), QStringLiteral("Fischart"), QStringLiteral("Gewässer"),
                             QStringLiteral("Zeitpkt."), QStringLiteral("Menge i. Kg")});
-    forms::followRowCount(lblAnzahl, tblBList->top());
+    connect(&tblBList->top(), &forms::GridList::rowCountChanged, this, [this] { zeigeAnzahl(); });
 
     auto *felder = new QGridLayout;
     felder->addWidget(lblBJahrBez, 0, 0);
@@ -152,7 +152,7 @@ void Besatzung::Form_Activate()
     if (ok && jahr != intGridJahr)
         LadeJahr(jahr);
     FolgeBasisdaten();
-    lblAnzahl->setText(QString::number(tblBList->rowCount()));
+    zeigeAnzahl();
 }
 
 void Besatzung::FolgeBasisdaten()
@@ -194,7 +194,21 @@ void Besatzung::LadeJahr(int jahr)
     g.intJahr = jahr;
     modStart::loadTblBList();
     g.intJahr = ole::Today().year();
-    lblAnzahl->setText(QString::number(tblBList->rowCount()));
+    zeigeAnzahl();
+}
+
+void Besatzung::setzeUnvollstaendig(bool unvollstaendig)
+{
+    Unvollstaendig = unvollstaendig;
+    zeigeAnzahl();
+}
+
+void Besatzung::zeigeAnzahl()
+{
+    const QString text = Unvollstaendig ? modRun::Unvollstaendig : QString::number(tblBList->rowCount());
+    // Set only when changed: a list filled row by row does not lay out the label each time.
+    if (lblAnzahl->text() != text)
+        lblAnzahl->setText(text);
 }
 
 void Besatzung::cboBJahr_Click()
@@ -241,6 +255,8 @@ void Besatzung::Toolbar1_ButtonClick(const QString &key)
         LeereBesatzFelder();
     } else if (key == QLatin1String("tbExcel")) {
         DateiErzeugen();
+    } else if (Unvollstaendig && (key == QLatin1String("tbDruck") || key == QLatin1String("tbVorschau"))) {
+        modRun::ZeigeListeUnvollstaendig();
     } else if (key == QLatin1String("tbDruck") || key == QLatin1String("tbVorschau")) {
         modGVar::SetzeKeinNeuLaden(*this);
         // The title names the year whose plan the grid holds (the year box is kept on it).
@@ -255,6 +271,10 @@ void Besatzung::Toolbar1_ButtonClick(const QString &key)
 
 void Besatzung::DateiErzeugen()
 {
+    if (Unvollstaendig) {
+        modRun::ZeigeListeUnvollstaendig();
+        return;
+    }
     const int antwort = forms::MsgBox(
         QStringLiteral("Wollen Sie eine in Excel zu importierende Datei mit der Bezeichnung - BPLAN.csv - erzeugen ?") +
             QStringLiteral("\n\r") +
@@ -286,10 +306,11 @@ void RegistriereBesatzung()
     core::RegistriereFenster(
         navigation::Besatzung.key, [] { return &BesatzungFenster(); }, [] { return forms::loadedForm<Besatzung>(); });
     core::einstiege().besatzListe = {[]() -> forms::ListGrid & { return *forms::form<Besatzung>().tblBList; },
-                                     [](int jahr) {
+                                     [](int jahr, bool vollstaendig) {
                                          Besatzung &b = forms::form<Besatzung>();
                                          b.intGridJahr = jahr;
                                          b.intFangdatenstand = core::Fangdatenstand();
+                                         b.setzeUnvollstaendig(!vollstaendig);
                                      }};
 }
 

@@ -44,6 +44,11 @@ public:
     // The count of core::Fangdatenstand when tblBList was loaded: shown again after a species or
     // water was renamed or deleted, the window loads the plan anew with the names as they are.
     unsigned long long intFangdatenstand = 0;
+    // The read of the plan in the grid failed: the count shows "unvollständig", and neither a
+    // print-out nor BPLAN.csv is made of it, until a year is loaded whole.
+    bool Unvollstaendig = false;
+    // Sets it, and the count then: the grid's rows, or "unvollständig".
+    void setzeUnvollstaendig(bool unvollstaendig);
 
     // Toolbar by button key: "tbSpeichern", "tbLoeschen", "tbAnzLoeschen", "tbExcel",
     // "tbVorschau", "tbDruck".
@@ -69,6 +74,8 @@ private:
     // Loads the plan shown anew when the base data changed since it was loaded.
     void FolgeBasisdaten();
     void DateiErzeugen();
+    // The count beside the grid: its rows, or "unvollständig".
+    void zeigeAnzahl();
 };
 
 namespace fishery {

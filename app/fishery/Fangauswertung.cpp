@@ -127,7 +127,7 @@ Fangauswertung::Fangauswertung()
                             QStringLiteral("Gew. i. Gramm")});
     lblAnzDS = forms::label(QStringLiteral("lblAnzDS"), QStringLiteral("Gefunden:"), this);
     lblGefDS = forms::label(QStringLiteral("lblGefDS"), QString(), this);
-    forms::followRowCount(lblGefDS, tblFAusw->top());
+    connect(&tblFAusw->top(), &forms::GridList::rowCountChanged, this, [this] { zeigeAnzahl(); });
     lblSAnz = forms::label(QStringLiteral("lblSAnz"), QStringLiteral("Summe -Anzahl-:"), this);
     lblSumAnz = forms::label(QStringLiteral("lblSumAnz"), QString(), this);
     lblSGew = forms::label(QStringLiteral("lblSGew"), QStringLiteral("Summe -Gewicht-:"), this);
@@ -210,6 +210,25 @@ void Fangauswertung::Form_Activate()
     ohneAuswahl(*cboGName);
 }
 
+void Fangauswertung::setzeUnvollstaendig(bool unvollstaendig)
+{
+    Unvollstaendig = unvollstaendig;
+    zeigeAnzahl();
+}
+
+void Fangauswertung::zeigeAnzahl()
+{
+    if (!Unvollstaendig) {
+        const QString anzahl = QString::number(tblFAusw->rowCount());
+        // Set only when changed: a list filled row by row does not lay out the label each time.
+        if (lblGefDS->text() != anzahl)
+            lblGefDS->setText(anzahl);
+        return;
+    }
+    for (QLabel *l : {lblGefDS, lblSumAnz, lblSumGew})
+        l->setText(modRun::Unvollstaendig);
+}
+
 void Fangauswertung::FilterGeklickt(int filter, bool an)
 {
     QList<QWidget *> eingaben;
@@ -235,6 +254,8 @@ void Fangauswertung::Toolbar1_ButtonClick(const QString &key)
         LeereFangAuswahl();
     } else if (key == QLatin1String("tbExcel")) {
         DateiErzeugen();
+    } else if (Unvollstaendig && (key == QLatin1String("tbDruck") || key == QLatin1String("tbVorschau"))) {
+        modRun::ZeigeListeUnvollstaendig();
     } else if (key == QLatin1String("tbDruck") || key == QLatin1String("tbVorschau")) {
         modGVar::SetzeKeinNeuLaden(*this);
         DruckeFangListe(key == QLatin1String("tbDruck") ? QStringLiteral("drucken") : QStringLiteral("vorschau"),
@@ -267,6 +288,10 @@ void Fangauswertung::Suchen()
 
 void Fangauswertung::DateiErzeugen()
 {
+    if (Unvollstaendig) {
+        modRun::ZeigeListeUnvollstaendig();
+        return;
+    }
     const int antwort = forms::MsgBox(
         QStringLiteral("Wollen Sie eine in Excel zu importierende Datei mit der Bezeichnung - FANG.csv - erzeugen ?") +
             QStringLiteral("\n\r") +

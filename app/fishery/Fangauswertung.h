@@ -77,6 +77,12 @@ public:
     // The count of core::Fangdatenstand when the grid was filled.
     unsigned long long intFangdatenstand = 0;
 
+    // The grid holds less than its search found (or nothing of it) after a failed read: the count
+    // and the sums show "unvollständig", and neither a print-out nor FANG.csv is made of it.
+    bool Unvollstaendig = false;
+    // Sets it, and the count then: the grid's rows, or "unvollständig" with the two sums.
+    void setzeUnvollstaendig(bool unvollstaendig);
+
     // The row of tblFAusw chosen last, -1 for none. The program-wide lngDSNr is set from it
     // when the context menu opens, since another window may have changed that meanwhile.
     int intGewaehlt = -1;
@@ -88,6 +94,8 @@ protected:
 private:
     // Enables a filter's inputs and switches its flag after its check box changed.
     void FilterGeklickt(int filter, bool an);
+    // The count beside the grid: its rows, or "unvollständig".
+    void zeigeAnzahl();
     void Suchen();
     void DateiErzeugen();
 };

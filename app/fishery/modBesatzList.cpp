@@ -38,44 +38,48 @@ using modRun::Pruefung;
 
 // Reads and checks the fields without a message of its own. An unknown species or water is
 // refused here, so that no entry is stored with 0 in its place; a lookup that fails (the
-// database in use by another program) is no wrong input.
-Pruefung leseEingabe(const Besatzung &w, Eingabe &e)
+// database in use by another program) is no wrong input. falsch receives the captions of the
+// empty or wrong fields, in the order of the window.
+Pruefung leseEingabe(const Besatzung &w, Eingabe &e, QStringList &falsch)
 {
-    const QString fisch = w.cboFArt->currentText();
-    const QString gewaesser = w.cboGName->currentText();
-    if (fisch.isEmpty() || gewaesser.isEmpty() || w.cboBJahr->currentText().isEmpty() || w.txtMenge->text().isEmpty())
-        return Pruefung::Ungueltig;
     bool jahrOk = false;
     e.jahr = w.cboBJahr->currentText().toInt(&jahrOk);
-    if (!jahrOk || !LeseMenge(w.txtMenge->text(), e.menge))
-        return Pruefung::Ungueltig;
+    if (!jahrOk)
+        falsch << QStringLiteral("Besatz - Plan f. Jahr");
     bool fehler = false;
+    const QString fisch = w.cboFArt->currentText();
     if (const auto wahl = modFangbuch::GewaehlteFischNr(*w.cboFArt, &fehler))
         e.fNr = *wahl;
     else
-        e.fNr = modFangbuch::ErmittleFischNr(fisch, &fehler);
+        e.fNr = fisch.isEmpty() ? 0 : modFangbuch::ErmittleFischNr(fisch, &fehler);
     if (fehler)
         return Pruefung::Fehler;
     if (e.fNr == 0)
-        return Pruefung::Ungueltig;
+        falsch << QStringLiteral("Fischart");
+    const QString gewaesser = w.cboGName->currentText();
     if (const auto wahl = modFangbuch::GewaehlteGewaesserNr(*w.cboGName, &fehler))
         e.gNr = *wahl;
     else
-        e.gNr = modFangbuch::ErmittleGewaesserNr(gewaesser, &fehler);
+        e.gNr = gewaesser.isEmpty() ? 0 : modFangbuch::ErmittleGewaesserNr(gewaesser, &fehler);
     if (fehler)
         return Pruefung::Fehler;
     if (e.gNr == 0)
-        return Pruefung::Ungueltig;
+        falsch << QStringLiteral("Gewässer");
     e.zeit = w.txtZeit->text();
     if (!modRun::IstFeldtext(e.zeit))
-        return Pruefung::Ungueltig;
-    return Pruefung::Gueltig;
+        falsch << QStringLiteral("Zeitpunkt");
+    if (!LeseMenge(w.txtMenge->text(), e.menge))
+        falsch << QStringLiteral("Menge");
+    return falsch.isEmpty() ? Pruefung::Gueltig : Pruefung::Ungueltig;
 }
 
-// The fields checked; false after the input-error box or a failed lookup's box.
+// The fields checked; false after the input-error box, which names the fields to correct, or a
+// failed lookup's box.
 bool pruefe(const Besatzung &w, Eingabe &e)
 {
-    return modRun::MeldePruefung(leseEingabe(w, e));
+    QStringList falsch;
+    const Pruefung ergebnis = leseEingabe(w, e, falsch);
+    return modRun::MeldePruefung(ergebnis, falsch);
 }
 
 void schreibeFelder(dao::Recordset &rs, const Eingabe &e)

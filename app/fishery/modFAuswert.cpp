@@ -234,34 +234,34 @@ Suche ErstelleFangFilter()
 {
     Fangauswertung &w = forms::form<Fangauswertung>();
     Suche suche;
-    dao::SqlText &teil = suche.filter;
-    QVariantList &teilWerte = suche.werte;
+    dao::SqlText &filter = suche.filter;
+    QVariantList &werte = suche.werte;
     if (an(FilterJahr)) {
         bool ok = false;
         const int jahr = w.cboFJahr->currentText().toInt(&ok);
         if (!ok)
             keinWert();
-        teil += " AND fa.FangJahr = ?";
-        teilWerte << jahr;
+        filter += " AND fa.FangJahr = ?";
+        werte << jahr;
     }
     if (an(FilterFischart)) {
         suche.fNr = schluesselVon(*w.cboFArt);
-        teil += " AND fa.FischNr = ?";
-        teilWerte << suche.fNr;
+        filter += " AND fa.FischNr = ?";
+        werte << suche.fNr;
     }
     if (an(FilterGewaesser)) {
         suche.gNr = schluesselVon(*w.cboGName);
-        teil += " AND fa.GNr = ?";
-        teilWerte << suche.gNr;
+        filter += " AND fa.GNr = ?";
+        werte << suche.gNr;
     }
     if (an(FilterMonat)) {
-        teil += " AND fa.FangMonat = ?";
-        teilWerte << modRun::ErmittleMonatsNr(w.cboFMonat->currentText());
+        filter += " AND fa.FangMonat = ?";
+        werte << modRun::ErmittleMonatsNr(w.cboFMonat->currentText());
     }
     if (an(FilterAnzahl))
-        haengeGrenzenAn(anzahlGrenzen(w), false, teil, teilWerte);
+        haengeGrenzenAn(anzahlGrenzen(w), false, filter, werte);
     if (an(FilterGewicht))
-        haengeGrenzenAn(gewichtGrenzen(w), true, teil, teilWerte);
+        haengeGrenzenAn(gewichtGrenzen(w), true, filter, werte);
     return suche;
 }
 
@@ -288,7 +288,9 @@ modRun::Pruefung PruefeFangAuswahl()
 namespace {
 
 // Fills the grid, the count and the sums with the catches of suche. still: no box when none
-// is found (a search run again without the user asking).
+// is found (a search run again without the user asking). A read that fails is reported once and
+// ends the search: the grid keeps the rows read before it, and the count and the sums say
+// "unvollständig" instead of a figure of them (so does a print-out or file, by refusing).
 void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
 {
     forms::ListGrid &grid = *w.tblFAusw;
@@ -297,15 +299,16 @@ void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
     // The grid shows the catch data as they are now; the row chosen before is another list's.
     w.intFangdatenstand = core::Fangdatenstand();
     w.intGewaehlt = -1;
+    w.Unvollstaendig = false;
 
     dao::Database &db = gv().dbDaten;
     dao::Recordset rs;
     // Read forward: the count comes with the sums.
-    t.step([&] {
+    bool gelesen = t.step([&] {
         rs = db.OpenRecordset(dao::SqlText(AuswahlSql) + filter + " ORDER BY fa.FangNr", dao::dbOpenForwardOnly, werte);
     });
     long long gefunden = -1;
-    t.step([&] {
+    gelesen = gelesen && t.step([&] {
         dao::Recordset summen = db.OpenRecordset(dao::SqlText(SummenSql) + filter, dao::dbOpenForwardOnly, werte);
         if (!summen.Eof()) {
             const long long anzahl = summen("Expr1000").Value().toLongLong();
@@ -321,16 +324,18 @@ void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
     t.step([&] { grid.clear(); });
 
     int gefuellt = 0;
-    if (rs.IsOpen()) {
+    if (gelesen) {
         if (gefunden < 0)
-            t.step([&] { gefunden = rs.RecordCount(); });
-        if (gefunden <= 0) {
+            gelesen = t.step([&] { gefunden = rs.RecordCount(); });
+        if (!gelesen) {
+            // Told by its box; no "nothing found" after it.
+        } else if (gefunden <= 0) {
             if (!still)
                 forms::MsgBox(QStringLiteral("Keine passenden Einträge gefunden !"),
                               forms::vbOKOnly + forms::vbInformation, modRun::Titel);
         } else {
             std::vector<QVariantList> zeilen;
-            t.step([&] {
+            gelesen = t.step([&] {
                 w.pb->setMaximum(static_cast<int>(qMin<long long>(gefunden, INT_MAX)));
                 w.pb->setValue(0);
                 w.pb->setVisible(true);
@@ -358,9 +363,9 @@ void lade(Fangauswertung &w, const Suche &suche, bool still, Trap &t)
             t.step([&] { grid.setRows(std::move(zeilen)); });
         }
     }
-    // On every way out: the label counts what the grid shows, the bar goes away (its value the
-    // rows appended).
-    w.lblGefDS->setText(QString::number(grid.rowCount()));
+    // On every way out: the label counts what the grid shows, unless the read failed; the bar goes
+    // away (its value the rows appended).
+    w.setzeUnvollstaendig(!gelesen);
     w.pb->setVisible(false);
     if (gefuellt > 0)
         w.pb->setValue(gefuellt);
@@ -458,6 +463,7 @@ void LeereFangAuswahl()
     }
     w.chkGewicht->setChecked(false);
 
+    w.Unvollstaendig = false;
     w.tblFAusw->clear();
     w.lblGefDS->clear();
     w.lblSumAnz->clear();

@@ -138,6 +138,21 @@ void schreibeFelder(dao::Recordset &rs, const Eingabe &e)
     rs("Gewicht") = e.gewicht;
 }
 
+// The number of the record whose name is name as it stands (genau: a name picked from the list,
+// also one stored with blanks around it by an older version); else of the one record whose name
+// is the same without the blanks around it (ohneRand), as the base data compare names, so that
+// "Karpfen " typed is the species "Karpfen".
+qint32 nummerZumNamen(const QString &routine, dao::Sql genau, dao::Sql ohneRand, const QString &name, bool *fehler)
+{
+    bool gescheitert = false;
+    qint32 nr = modRun::einWert<qint32>(Modul, routine, genau, name, 0, &gescheitert);
+    if (nr == 0 && !gescheitert && modRun::IstName(name))
+        nr = modRun::einWert<qint32>(Modul, routine, ohneRand, modRun::Name(name), 0, &gescheitert);
+    if (fehler)
+        *fehler = gescheitert;
+    return nr;
+}
+
 } // namespace
 
 void MarkiereGespeichert(forms::ListGrid &grid, qlonglong nr)
@@ -324,8 +339,8 @@ QString Ermittle_DSAnzahl()
 
 qint32 ErmittleFischNr(const QString &name, bool *fehler)
 {
-    return modRun::einWert<qint32>(Modul, QStringLiteral("ErmittleFischNr"), "SELECT FNr FROM Fisch WHERE FName = ?",
-                                   name, 0, fehler);
+    return nummerZumNamen(QStringLiteral("ErmittleFischNr"), "SELECT FNr FROM Fisch WHERE FName = ?",
+                          "SELECT FNr FROM Fisch WHERE TRIM(FName) = ? COLLATE NOCASEDE", name, fehler);
 }
 
 QString ErmittleFischname(qint32 nr)
@@ -336,8 +351,8 @@ QString ErmittleFischname(qint32 nr)
 
 qint32 ErmittleGewaesserNr(const QString &name, bool *fehler)
 {
-    return modRun::einWert<qint32>(Modul, QStringLiteral("ErmittleGewaesserNr"),
-                                   "SELECT GNr FROM Gewaesser WHERE GName = ?", name, 0, fehler);
+    return nummerZumNamen(QStringLiteral("ErmittleGewaesserNr"), "SELECT GNr FROM Gewaesser WHERE GName = ?",
+                          "SELECT GNr FROM Gewaesser WHERE TRIM(GName) = ? COLLATE NOCASEDE", name, fehler);
 }
 
 QString ErmittleGewaessername(qint32 nr)

@@ -46,7 +46,8 @@ bool PruefeFangEingabe();
 // Number of catches of the year in cboFJahr, as text ("0" for none).
 QString Ermittle_DSAnzahl();
 
-// Name <-> number of fish species and waters: an unknown name gives 0, an unknown number "".
+// Name <-> number of fish species and waters: an unknown name gives 0, an unknown number "". A
+// name typed with blanks around it ("Karpfen ") finds the record stored without them.
 // fehler, when given, tells whether the lookup failed (the error box has told), so that a
 // caller does not take the 0 for an unknown name.
 qint32 ErmittleFischNr(const QString &name, bool *fehler = nullptr);

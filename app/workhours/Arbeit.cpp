@@ -267,12 +267,7 @@ void Arbeit::cboArbJahr_Click()
 {
     AuswahlGeaendert();
     // No member shown: an empty list, no hours done, and the required hours owed.
-    lblGesStd->setText(modRun::FormatZahl(loadTblArbeit(mitglied(), cboArbJahr->currentText().toLong())));
-    lblPflStd->setText(modRun::FormatZahl(ErmittlePflichtStd()));
-    bool ok = false;
-    const double gesamt = modRun::LeseZahl(lblGesStd->text(), &ok);
-    const double pflicht = modRun::LeseZahl(lblPflStd->text(), &ok);
-    lblErgStd->setText(modRun::FormatZahl(ErmittleSollHaben(gesamt, pflicht)));
+    ZeigeArbeitsjahr();
 }
 
 void Arbeit::cmdMList_Click()

@@ -76,6 +76,10 @@ public:
     qlonglong mitglied() const;
     // An entry is loaded for change: the mode is "EDIT" and lblArbNr shows its number.
     bool aendertEintrag() const;
+    // The grid or a figure beside it lacks what a failed read did not deliver: the figures show
+    // "unvollständig" and the sheet is not printed, until the member's year is shown anew.
+    bool Unvollstaendig = false;
+
     // The member or the year shown may have changed (a member taken over, a year chosen): an
     // entry loaded for another member or year is let go, the input fields emptied as by
     // "Anz. löschen", so that the next booking is a new entry for what is shown.

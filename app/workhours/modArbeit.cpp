@@ -53,12 +53,22 @@ double summe(qlonglong knr, long jahr)
     return ergebnis;
 }
 
-// A figure a label shows ("12,50"); 0 for an empty or unreadable one.
-double zahlVon(const QLabel &label)
+// A figure as a label shows it ("12,50"), or "unvollständig" when its read failed.
+QString zahlOderUnvollstaendig(double wert, bool fehler)
 {
-    bool ok = false;
-    const double v = modRun::LeseZahl(label.text(), &ok);
-    return ok ? v : 0.0;
+    return fehler ? modRun::Unvollstaendig : modRun::FormatZahl(wert);
+}
+
+// The balance from the two figures as the labels show them (rounded to two decimals): hours done
+// and required hours; "unvollständig" when one of them is no figure after a failed read.
+void zeigeSaldo(Arbeit &f)
+{
+    bool gesamtOk = false;
+    bool pflichtOk = false;
+    const double gesamt = modRun::LeseZahl(f.lblGesStd->text(), &gesamtOk);
+    const double pflicht = modRun::LeseZahl(f.lblPflStd->text(), &pflichtOk);
+    f.lblErgStd->setText(gesamtOk && pflichtOk ? modRun::FormatZahl(ErmittleSollHaben(gesamt, pflicht))
+                                               : modRun::Unvollstaendig);
 }
 
 // The year the year list shows; 0 when it shows none.
@@ -110,15 +120,16 @@ QVariantList gridZeile(qlonglong arbNr, qlonglong knr, double stunden, const QVa
     return QVariantList{arbNr, knr, modRun::FormatZahl(stunden), modRun::ErmittleDatumText(datum)};
 }
 
-// The hours done of the member and year shown, and the balance against the required hours.
+// The hours done of the member and year shown, and the balance against the required hours; after
+// a failed read both say that they are incomplete, not what they showed before the change.
 void AktualisiereSummen(Arbeit &f)
 {
-    Trap t(Modul, QStringLiteral("ErmittleStunden"));
-    double gesamt = 0.0;
-    if (!t.step([&] { gesamt = summe(forms::labelNumber(*f.lblKNr), jahrVon(*f.cboArbJahr)); }))
-        return;
-    f.lblGesStd->setText(modRun::FormatZahl(gesamt));
-    f.lblErgStd->setText(modRun::FormatZahl(ErmittleSollHaben(zahlVon(*f.lblGesStd), zahlVon(*f.lblPflStd))));
+    bool fehler = false;
+    const double gesamt = ErmittleStunden(forms::labelNumber(*f.lblKNr), jahrVon(*f.cboArbJahr), &fehler);
+    if (fehler)
+        f.Unvollstaendig = true;
+    f.lblGesStd->setText(zahlOderUnvollstaendig(gesamt, fehler));
+    zeigeSaldo(f);
 }
 
 // The numbers of the carry-over entries of a year: dated 1 January of it, with one of the two
@@ -180,9 +191,7 @@ bool UebernehmeKontakt(qlonglong knr, const QString &vorname, const QString &nac
     f.lblNName->setText(nachname);
     f.setWindowTitle(QStringLiteral("Arbeitscontrolling - ") + vorname + QLatin1Char(' ') + nachname +
                      QStringLiteral(" -"));
-    f.lblGesStd->setText(modRun::FormatZahl(loadTblArbeit(knr, jahrVon(*f.cboArbJahr))));
-    f.lblPflStd->setText(modRun::FormatZahl(ErmittlePflichtStd()));
-    f.lblErgStd->setText(modRun::FormatZahl(ErmittleSollHaben(zahlVon(*f.lblGesStd), zahlVon(*f.lblPflStd))));
+    ZeigeArbeitsjahr();
     f.AuswahlGeaendert();
     return true;
 }
@@ -202,12 +211,27 @@ bool UebernehmeKontakt(const forms::ListGrid &tblSuch, int &lngZeile)
     return UebernehmeKontakt(knr, tblSuch.text(lngZeile, 4), tblSuch.text(lngZeile, 3));
 }
 
-double loadTblArbeit(qlonglong lngKNr, long lngJahr)
+void ZeigeArbeitsjahr()
+{
+    Arbeit &f = workhours::ArbeitFenster();
+    bool listeFehlt = false;
+    const double gesamt = loadTblArbeit(f.mitglied(), jahrVon(*f.cboArbJahr), &listeFehlt);
+    bool pflichtFehlt = false;
+    const double pflicht = ErmittlePflichtStd(&pflichtFehlt);
+    f.Unvollstaendig = listeFehlt || pflichtFehlt;
+    f.lblGesStd->setText(zahlOderUnvollstaendig(gesamt, listeFehlt));
+    f.lblPflStd->setText(zahlOderUnvollstaendig(pflicht, pflichtFehlt));
+    zeigeSaldo(f);
+}
+
+double loadTblArbeit(qlonglong lngKNr, long lngJahr, bool *fehler)
 {
     Arbeit &f = workhours::ArbeitFenster();
     Trap t(Modul, QStringLiteral("loadTblArbeit"));
     std::vector<QVariantList> zeilen;
-    t.step([&] {
+    // The rows read before a failure stay; the sum of all of them is not read then: it would
+    // meet the same damage and report it a second time.
+    const bool gelesen = t.step([&] {
         // In the order the entries were booked: a new entry goes below the others.
         dao::Recordset rs = gv().dbDaten.OpenRecordset(
             "SELECT ArbNr, KNr, ArbStd, Datum FROM Arbeit WHERE KNr = ? AND Jahr = ? ORDER BY ArbNr",
@@ -220,7 +244,9 @@ double loadTblArbeit(qlonglong lngKNr, long lngJahr)
         rs.Close();
     });
     f.tblArbStd->setRows(std::move(zeilen));
-    return ErmittleStunden(lngKNr, lngJahr);
+    if (fehler)
+        *fehler = !gelesen;
+    return gelesen ? ErmittleStunden(lngKNr, lngJahr, fehler) : 0.0;
 }
 
 void loadcboArbJahre(QComboBox &cbo)
@@ -252,11 +278,13 @@ void loadcboArbJahre(QComboBox &cbo)
         cbo.addItem(QString::number(j));
 }
 
-double ErmittleStunden(qlonglong lngKNr, long lngJahr)
+double ErmittleStunden(qlonglong lngKNr, long lngJahr, bool *fehler)
 {
     Trap t(Modul, QStringLiteral("ErmittleStunden"));
     double ergebnis = 0.0;
-    t.step([&] { ergebnis = summe(lngKNr, lngJahr); });
+    const bool gelesen = t.step([&] { ergebnis = summe(lngKNr, lngJahr); });
+    if (fehler)
+        *fehler = !gelesen;
     return ergebnis;
 }
 
@@ -265,8 +293,10 @@ double ErmittleSollHaben(double dblGeleistet, double dblPflicht)
     return modRun::Runde(dblGeleistet - dblPflicht, 2);
 }
 
-double ErmittlePflichtStd()
+double ErmittlePflichtStd(bool *fehler)
 {
+    if (fehler)
+        *fehler = false;
     if (System *system = forms::loadedForm<System>()) {
         const forms::ListGrid &grid = *system->tblSystem;
         const int zeile = grid.columnCount() > 1 ? grid.find(0, PflichtZeile) : -1;
@@ -278,12 +308,14 @@ double ErmittlePflichtStd()
     // The settings grid is not filled: the record it is filled from.
     Trap t(Modul, QStringLiteral("ErmittlePflichtStd"));
     double wert = 0.0;
-    t.step([&] {
+    const bool gelesen = t.step([&] {
         dao::Recordset rs = gv().dbDaten.OpenRecordset("SELECT PflichtStd FROM System", dao::dbOpenDynaset);
         if (!rs.Eof())
             wert = rs(0).Value().toDouble();
         rs.Close();
     });
+    if (fehler)
+        *fehler = !gelesen;
     return wert;
 }
 
@@ -445,6 +477,7 @@ void LeereArbeitMaske()
     f.tblArbStd->clear();
     for (QLabel *l : {f.lblVName, f.lblNName, f.lblKNr, f.lblGesStd, f.lblPflStd, f.lblErgStd})
         l->clear();
+    f.Unvollstaendig = false;
     f.cmdMList->setEnabled(false);
 }
 

@@ -32,21 +32,29 @@ bool UebernehmeKontakt(qlonglong knr, const QString &vorname, const QString &nac
 // 3 the surname, 4 the first name).
 bool UebernehmeKontakt(const forms::ListGrid &tblSuch, int &lngZeile);
 
+// Shows the member of lblKNr (none: 0) in the year of cboArbJahr: the grid and the hours done
+// (loadTblArbeit), the required hours and the balance. A figure whose read failed, and the
+// balance then, shows "unvollständig", and the window is marked incomplete (Arbeit::Unvollstaendig)
+// until the next time it is filled.
+void ZeigeArbeitsjahr();
 // Fills the window's grid tblArbStd with the member's entries of the year (ArbNr, KNr, hours as
-// "###0.00", date) and returns the year's sum (ErmittleStunden).
-double loadTblArbeit(qlonglong lngKNr, long lngJahr);
+// "###0.00", date) and returns the year's sum (ErmittleStunden). A failed read of the entries is
+// reported once: the grid keeps the rows read before it, no sum is read, and *fehler is set.
+double loadTblArbeit(qlonglong lngKNr, long lngJahr, bool *fehler = nullptr);
 // Empties the year list, then appends the years from the lowest to the highest in Arbeit, and
 // intJahr when it lies outside them (after them when below the lowest: the years from intJahr up
 // to the lowest minus one). An empty table gives intJahr alone.
 void loadcboArbJahre(QComboBox &cbo);
-// Hours a member booked in a year (0 without bookings).
-double ErmittleStunden(qlonglong lngKNr, long lngJahr);
+// Hours a member booked in a year (0 without bookings). A failed read is reported and sets
+// *fehler.
+double ErmittleStunden(qlonglong lngKNr, long lngJahr, bool *fehler = nullptr);
 // dblGeleistet - dblPflicht, rounded to two decimals (half away from zero): the balance,
 // positive for a surplus.
 double ErmittleSollHaben(double dblGeleistet, double dblPflicht);
 // The hours every member owes per year: the settings grid's row "Pflicht-Std. (Arbeit)" when
-// the settings window holds it, else PflichtStd of the System record.
-double ErmittlePflichtStd();
+// the settings window holds it, else PflichtStd of the System record. A failed read of the
+// record is reported and sets *fehler.
+double ErmittlePflichtStd(bool *fehler = nullptr);
 
 // ---- entries of the window
 

@@ -3,6 +3,7 @@
 #include "workhours/Arbeit.h"
 
 #include "core/modDruck.h"
+#include "core/modRun.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -85,6 +86,10 @@ void DruckeArbListe(const QString &modus, const forms::ListGrid &tblArbStd, cons
 void DruckeArbListe(const QString &modus)
 {
     const Arbeit &f = workhours::ArbeitFenster();
+    if (f.Unvollstaendig) {
+        modRun::ZeigeListeUnvollstaendig();
+        return;
+    }
     const Arbeitsblatt blatt{f.cboArbJahr->currentText(), f.lblKNr->text(),    f.lblNName->text(), f.lblVName->text(),
                              f.lblGesStd->text(),         f.lblPflStd->text(), f.lblErgStd->text()};
     DruckeArbListe(modus, *f.tblArbStd, blatt);

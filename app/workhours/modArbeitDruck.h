@@ -31,7 +31,8 @@ report::Report &rpt_ArbListe();
 // "Arbeitsliste [Einzelaufstellung] für Jahr " and the year, and ends with the member's number
 // and name and the window's hours done, hours required and balance, unchanged.
 void DruckeArbListe(const QString &modus, const forms::ListGrid &tblArbStd, const Arbeitsblatt &blatt);
-// The same for what the work-hours window shows now.
+// The same for what the work-hours window shows now; refused with a box while the window is
+// incomplete after a failed read (Arbeit::Unvollstaendig).
 void DruckeArbListe(const QString &modus);
 
 } // namespace modArbeit

@@ -267,6 +267,7 @@ void LadeAuswahl()
 
     std::vector<Mitglied> mitglieder;
     double pflicht = 0;
+    bool pflichtFehlt = false;
     const bool gelesen = trap.run([&] {
         MitglFilter filter = ErstelleMitglFilter();
         QVariantList werte;
@@ -300,9 +301,11 @@ void LadeAuswahl()
         }
         rs.Close();
         if (mitStunden)
-            pflicht = modArbeit::ErmittlePflichtStd();
+            pflicht = modArbeit::ErmittlePflichtStd(&pflichtFehlt);
     });
-    if (!gelesen)
+    // Without the required hours there is no balance: nothing is listed, as after any failed read
+    // (its box has told).
+    if (!gelesen || pflichtFehlt)
         return;
 
     if (mitglieder.empty()) {

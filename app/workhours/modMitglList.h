@@ -43,7 +43,8 @@ std::optional<int> ErmittleArbJahr();
 // minus required, each figure to two decimals) when the work-hours list or the work-hours
 // filter asks for them, else "0,00" in those three columns. No member: "Keine passenden
 // Einträge gefunden !". The found count is the number of rows listed. A year that is not a
-// number while the hours are needed is an input error: nothing is read and the grid stays.
+// number while the hours are needed is an input error: nothing is read and the grid stays. A read
+// that fails (the members, their hours or the required hours) is reported once and lists nothing.
 void LadeAuswahl();
 
 // The three work-hours columns shown instead of the address columns, or the reverse.

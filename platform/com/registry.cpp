@@ -35,9 +35,12 @@ struct Key
 struct Stamp
 {
     bool exists = false;
+    mode_t type = 0; // S_IFREG, S_IFDIR, S_IFIFO, ...
     qint64 size = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0; // changes with the rights too
     quint64 inode = 0;
+    int error = 0; // why the path could not be looked at (a missing file is no error)
     bool operator==(const Stamp &) const = default;
 };
 
@@ -49,6 +52,8 @@ struct State
     Stamp stamp;
     LONG status = ERROR_SUCCESS;
     QString message;
+    // With ERROR_CANTREAD: what is wrong with the file and what helps, as sentences.
+    QString readError;
     std::array<Key, 4> hives;
     // batch
     int batchDepth = 0;
@@ -74,9 +79,13 @@ Stamp stampOf(const QString &path)
     QByteArray p = QFile::encodeName(path);
     if (::stat(p.constData(), &sb) == 0) {
         st.exists = true;
+        st.type = sb.st_mode & S_IFMT;
         st.size = sb.st_size;
         st.mtimeNs = qint64(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
+        st.ctimeNs = qint64(sb.st_ctim.tv_sec) * 1000000000 + sb.st_ctim.tv_nsec;
         st.inode = sb.st_ino;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        st.error = errno;
     }
     return st;
 }
@@ -300,29 +309,97 @@ bool parse(const QString &text, std::array<Key, 4> &hives, QString *message)
     return true;
 }
 
+// The registry cannot be read: something else than a file stands where it belongs (type), or
+// the file cannot be opened or read (error). The cause goes to status(), the cause with what
+// helps to readError(); regsvr and the program's start show the latter as it is.
+LONG cannotRead(State &s, mode_t type, int error)
+{
+    s.status = ERROR_CANTREAD;
+    const QString &datei = s.path;
+    if (type != 0) {
+        struct Art
+        {
+            mode_t type;
+            const char *ist, *den;
+        };
+        static const Art arten[] = {{S_IFDIR, "ein Ordner", "den Ordner"},
+                                    {S_IFIFO, "eine benannte Pipe", "die Pipe"},
+                                    {S_IFSOCK, "ein Socket", "den Socket"},
+                                    {S_IFCHR, "eine Gerätedatei", "die Gerätedatei"},
+                                    {S_IFBLK, "eine Gerätedatei", "die Gerätedatei"}};
+        QString ist = QStringLiteral("keine gewöhnliche Datei");
+        QString den = QStringLiteral("sie");
+        for (const Art &a : arten)
+            if (a.type == type) {
+                ist = QString::fromUtf8(a.ist);
+                den = QString::fromUtf8(a.den);
+            }
+        s.message = QStringLiteral("an dieser Stelle liegt %1, wo eine Datei hingehört").arg(ist);
+        s.readError = QStringLiteral("Die Komponentenregistrierung %1 ist %2; an dieser Stelle muss eine Datei liegen. "
+                                     "Bitte benennen Sie %3 um oder setzen Sie TORVANA_REGISTRY auf eine Datei.")
+                          .arg(datei, ist, den);
+    } else if (error == EACCES || error == EPERM) {
+        s.message = QStringLiteral("keine Leserechte");
+        s.readError = QStringLiteral("Die Komponentenregistrierung %1 kann nicht gelesen werden: Ihr Benutzer hat "
+                                     "keine Leserechte darauf. Bitte geben Sie Ihrem Benutzer Lese- und "
+                                     "Schreibrechte auf die Datei und ihren Ordner (als ihr Eigentümer: chmod u+rw "
+                                     "%1) oder setzen Sie TORVANA_REGISTRY auf eine Datei Ihres Benutzers.")
+                          .arg(datei);
+    } else {
+        s.message = QString::fromLocal8Bit(std::strerror(error));
+        s.readError =
+            QStringLiteral("Die Komponentenregistrierung %1 kann nicht gelesen werden (%2).").arg(datei, s.message);
+    }
+    return s.status;
+}
+
 LONG reload(State &s)
 {
     s.loaded = true;
     s.path = filePath();
     s.stamp = stampOf(s.path);
     s.message.clear();
+    s.readError.clear();
     s.hives = {};
+    if (s.stamp.error != 0)
+        return cannotRead(s, 0, s.stamp.error);
     if (!s.stamp.exists) {
         s.status = ERROR_SUCCESS;
         return s.status;
     }
-    if (QFileInfo(s.path).isDir()) {
-        s.status = ERROR_CANTREAD;
-        s.message = QStringLiteral("an dieser Stelle liegt ein Ordner, wo eine Datei hingehört");
-        return s.status;
+    // Only a regular file is opened: a named pipe would wait for a writer for ever, a folder or
+    // a device is no registry.
+    if (s.stamp.type != S_IFREG)
+        return cannotRead(s, s.stamp.type, 0);
+    QByteArray data;
+    {
+        // Without waiting, should a pipe have taken the file's place since the look above.
+        const QByteArray name = QFile::encodeName(s.path);
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return cannotRead(s, 0, errno);
+        struct stat sb
+        {};
+        if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+            const int error = errno;
+            ::close(fd);
+            return cannotRead(s, sb.st_mode & S_IFMT, error);
+        }
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                data.append(buffer, n);
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                const int error = errno;
+                ::close(fd);
+                return cannotRead(s, 0, error);
+            }
+        }
+        ::close(fd);
     }
-    QFile f(s.path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        s.status = ERROR_CANTREAD;
-        s.message = f.errorString();
-        return s.status;
-    }
-    QByteArray data = f.readAll();
     QString text = QString::fromUtf8(data);
     if (text.toUtf8() != data) {
         s.status = ERROR_BADDB;
@@ -469,6 +546,13 @@ QString lastWriteError()
     State &s = state();
     std::lock_guard lock(s.mutex);
     return s.writeError;
+}
+
+QString readError()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return ensureLoaded(s) == ERROR_CANTREAD ? s.readError : QString();
 }
 
 LONG status(QString *message)

@@ -129,8 +129,15 @@ struct Value
 // The file the registry lives in (from the environment, see above).
 QString filePath();
 // ERROR_SUCCESS, or ERROR_BADDB when the file cannot be parsed (the reason in *message),
-// ERROR_CANTREAD when it cannot be read. A missing file is an empty registry.
+// ERROR_CANTREAD when it cannot be read: something else than a regular file stands where it
+// belongs (a folder, a named pipe, ...; never opened), or the user may not read it. A missing
+// file is an empty registry.
 LONG status(QString *message = nullptr);
+// With ERROR_CANTREAD, what is wrong and what helps, as sentences for the user ("Die
+// Komponentenregistrierung <file> ist ein Ordner; an dieser Stelle muss eine Datei liegen. Bitte
+// benennen Sie den Ordner um ..."); empty otherwise. The one text for this that regsvr and the
+// program show.
+QString readError();
 // The file and the cause of the last change that could not be written in this process, as a
 // sentence ("Die Komponentenregistrierung <file> kann nicht geschrieben werden (No space left on
 // device)."); empty when none failed.

@@ -289,6 +289,9 @@ public:
     Database(); // no database ("Nothing"): every member but IsOpen raises 3420
     bool IsOpen() const;
     QString Name() const; // the file's path
+    // False when writes cannot be made: the database was opened read-only, or SQLite opened it
+    // so because the system refuses writing the file; every write then raises 3027.
+    bool Updatable() const;
 
     Recordset OpenRecordset(const SqlText &source, RecordsetTypeEnum type = dbOpenDefault,
                             const QVariantList &params = {});

@@ -68,6 +68,11 @@ QString Database::Name() const
     return conn().path;
 }
 
+bool Database::Updatable() const
+{
+    return sqlite3_db_readonly(conn().handle(), "main") == 0;
+}
+
 namespace {
 constexpr std::size_t KeptStatements = 16;
 

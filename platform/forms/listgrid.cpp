@@ -605,6 +605,10 @@ void ListGrid::applyLook(QTableView *view, GridList *list)
     if (!m)
         return;
     view->setFont(list->font());
+    // The header is given the list's font as well: a nested view starts with the font of the view
+    // it stands in, and a trait inherited from there (the categories' bold) could stay in its
+    // header against the list's font, with the columns measured by it.
+    view->horizontalHeader()->setFont(list->font());
     view->setShowGrid(list->appearance().gridLines() != 0);
     if (ColumnFit *fit = columnFitOf(view))
         fit->fit();

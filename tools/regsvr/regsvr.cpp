@@ -2,7 +2,8 @@
 // calling its DllRegisterServer (DllUnregisterServer). The library is loaded by its full path.
 // A damaged registry file is set aside under the name "<file>.beschaedigt" (numbered when that
 // exists) and the registration starts on an empty registry; regsvr says so. A registry that
-// cannot be read at all (a folder in the file's place) is named and left as it is.
+// cannot be read at all (no regular file in the file's place, no right to read it) is named,
+// with what helps, and left as it is.
 #include "com/activation.h"
 #include "com/dispatch.h"
 #include "com/registry.h"
@@ -30,20 +31,14 @@ int fail(const QString &text)
 
 // A registry file that cannot be parsed is renamed aside so that registration can start afresh;
 // false (with the message shown) when it cannot be renamed, or when the registry cannot be read
-// at all (a folder where the file belongs, no right to read it): that is for the user to mend.
+// at all (no regular file where it belongs, no right to read it): that is for the user to mend.
 bool setDamagedRegistryAside()
 {
     QString why;
     const LONG status = com::reg::status(&why);
     const QString file = com::reg::filePath();
     if (status == ERROR_CANTREAD) {
-        if (QFileInfo(file).isDir())
-            fail(QStringLiteral("Die Komponentenregistrierung %1 ist ein Ordner; an dieser Stelle muss eine Datei "
-                                "liegen. Bitte benennen Sie den Ordner um oder setzen Sie TORVANA_REGISTRY auf "
-                                "eine Datei, und rufen Sie regsvr erneut auf.")
-                     .arg(file));
-        else
-            fail(QStringLiteral("Die Komponentenregistrierung %1 kann nicht gelesen werden (%2).").arg(file, why));
+        fail(com::reg::readError() + QStringLiteral(" Rufen Sie danach regsvr erneut auf."));
         return false;
     }
     if (status != ERROR_BADDB)

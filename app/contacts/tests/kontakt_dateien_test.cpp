@@ -88,26 +88,44 @@ protected:
 TEST_F(KontaktDateien, ControlCharactersInAContactFieldAreRefusedAndTheNoteKeepsItsLines)
 {
     const QString nul = QString::fromUtf16(u"Nul\0Teil", 8);
-    const char *felder[] = {"txtAnrede", "txtFirma", "txtNName",   "txtVName",    "txtStrasse",
-                            "txtPLZ",    "txtOrt",   "txtTelPriv", "txtTelGesch", "txtMobil",
-                            "txtFax",    "txtEMail", "txtBLZ",     "txtKInst",    "txtKontoNr"};
+    // Each field and its caption, which the box names.
+    const struct
+    {
+        const char *name, *titel;
+    } felder[] = {
+        {"txtAnrede", "Anrede"},
+        {"txtFirma", "Firma"},
+        {"txtNName", "Nachname"},
+        {"txtVName", "Vorname"},
+        {"txtStrasse", "Strasse"},
+        {"txtPLZ", "PLZ"},
+        {"txtOrt", "Ort"},
+        {"txtTelPriv", "Tel. [privat]"},
+        {"txtTelGesch", "Tel. [gesch]"},
+        {"txtMobil", "Mobil"},
+        {"txtFax", "Fax"},
+        {"txtEMail", "EMail"},
+        {"txtBLZ", "BLZ"},
+        {"txtKInst", "Kredit-Instit."},
+        {"txtKontoNr", "Konto-Nr"},
+    };
     const auto einfuegen = [](QLineEdit *feld, const QString &text) {
         QGuiApplication::clipboard()->setText(text);
         feld->clear();
         feld->paste();
     };
     const long long vorher = zahl("SELECT COUNT(*) FROM Kontakt");
-    for (const char *name : felder) {
-        SCOPED_TRACE(name);
+    for (const auto &f : felder) {
+        SCOPED_TRACE(f.name);
         boxes.clear();
         neuerKontakt([&](Kontakt &k) {
-            QLineEdit *feld = k.findChild<QLineEdit *>(QString::fromLatin1(name));
+            QLineEdit *feld = k.findChild<QLineEdit *>(QString::fromLatin1(f.name));
             ASSERT_TRUE(feld);
             einfuegen(feld, nul);
             ASSERT_EQ(feld->text(), nul);
         });
         ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-        EXPECT_EQ(boxes.last().text, Eingabefehler);
+        EXPECT_EQ(boxes.last().text, eingabefehler(f.titel));
         EXPECT_EQ(zahl("SELECT COUNT(*) FROM Kontakt"), vorher);
     }
 
@@ -134,7 +152,7 @@ TEST_F(KontaktDateien, ControlCharactersInAContactFieldAreRefusedAndTheNoteKeeps
                       1);
         } else {
             ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-            EXPECT_EQ(boxes.last().text, Eingabefehler);
+            EXPECT_EQ(boxes.last().text, eingabefehler("Info")); // the note's tab
         }
     }
 }

@@ -71,6 +71,11 @@ protected:
 using apptest::texte;
 
 inline const QString Eingabefehler = QStringLiteral("ACHTUNG: Eingabefelder nicht korrekt, Vorgang abgebrochen !");
+// The input-error box naming the fields to correct.
+inline QString eingabefehler(const char *felder)
+{
+    return Eingabefehler + QStringLiteral("\n\r\n\rBitte prüfen: ") + QString::fromUtf8(felder);
+}
 inline const QString DSFehlt = QStringLiteral("FEHLER: Datensatz nicht vorhanden o. nicht vorhanden !");
 inline const QString Loeschfrage = QStringLiteral(
     "ACHTUNG: Bei Mitgliederkontakt werden auch alle Referenzen des Kontaktes im Arbeitscontrolling gelöscht !\r\n"

@@ -24,12 +24,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace kontakttest;
 
@@ -416,13 +423,15 @@ TEST_F(Editor, RefusedInputShowsTheMessageAndWritesNothing)
     {
         const char *wie;
         QString kategorie, nachname, vorname;
+        const char *falsch; // the fields the box names
     };
     const Fall faelle[] = {
-        {"empty surname", "Lieferanten", "", "Udo"},
-        {"empty first name", "Lieferanten", "Hake", ""},
-        {"blanks only", "Lieferanten", "   ", "Udo"},
-        {"no category", "", "Hake", "Udo"},
-        {"unknown category", "Gelöschte Kategorie", "Hake", "Udo"},
+        {"empty surname", "Lieferanten", "", "Udo", "Nachname"},
+        {"empty first name", "Lieferanten", "Hake", "", "Vorname"},
+        {"blanks only", "Lieferanten", "   ", "Udo", "Nachname"},
+        {"no category", "", "Hake", "Udo", "Kontakt-Katego."},
+        {"unknown category", "Gelöschte Kategorie", "Hake", "Udo", "Kontakt-Katego."},
+        {"several", "", "", " ", "Kontakt-Katego., Nachname, Vorname"},
     };
     const long long vorher = zahl("SELECT COUNT(*) FROM Kontakt");
     for (const Fall &f : faelle) {
@@ -430,7 +439,7 @@ TEST_F(Editor, RefusedInputShowsTheMessageAndWritesNothing)
         boxes.clear();
         neuerKontakt(f.kategorie, f.nachname, f.vorname);
         ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-        EXPECT_EQ(boxes.last().text, Eingabefehler);
+        EXPECT_EQ(boxes.last().text, eingabefehler(f.falsch));
         EXPECT_EQ(zahl("SELECT COUNT(*) FROM Kontakt"), vorher);
         EXPECT_EQ(zahl("SELECT COUNT(*) FROM Kontakt WHERE KategoNr = 0"), 0);
         // What was typed stays for correction.
@@ -505,7 +514,7 @@ TEST_F(Editor, ADayTypedThatDoesNotExistIsAnInputErrorAndNothingIsWritten)
             tippeDatum(feld, QStringLiteral("31"));
             klickeKnopf(k.tbSpeichern);
             ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-            EXPECT_EQ(boxes.last().text, Eingabefehler);
+            EXPECT_EQ(boxes.last().text, eingabefehler(f.feld));
             EXPECT_FALSE(k.isUnloaded()) << "the editor stays open for correction";
             EXPECT_EQ(gv().strModus, QString("EDIT"));
             forms::unload<Kontakt>();
@@ -519,9 +528,84 @@ TEST_F(Editor, ADayTypedThatDoesNotExistIsAnInputErrorAndNothingIsWritten)
     neuerKontakt("Lieferanten", "Hake", "Udo",
                  [&](Kontakt &k) { tippeDatum(k.txtGebDat, QStringLiteral("31021999")); });
     ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-    EXPECT_EQ(boxes.last().text, Eingabefehler);
+    EXPECT_EQ(boxes.last().text, eingabefehler("Geb. - Datum"));
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM Kontakt"), vorher);
     EXPECT_EQ(forms::form<Kontakt>().txtNName->text(), QString("Hake")) << "what was typed stays";
+}
+
+// A date field emptied by the user (every digit deleted) holds no date, whether "Speichern" is
+// clicked with the focus still in the field or after a click into another field: the member is
+// stored without that date. A field left with a day but no month is refused, and the box names it.
+TEST_F(Editor, AnEmptiedDateFieldIsNoDateWhereverTheFocusIs)
+{
+    const double austritt = dao::ToOleDate(QDate(2026, 12, 31));
+    struct Fall
+    {
+        const char *feld;
+        contacts::Datumsfeld *Kontakt::*datum;
+        dao::Sql abfrage;
+        const char *spalte;
+    };
+    const Fall faelle[] = {
+        {"Geb. - Datum", &Kontakt::txtGebDat, "SELECT GebDatum FROM Kontakt WHERE KNr = ?", "GebDatum"},
+        {"Aufn.- Datum", &Kontakt::txtEintritt, "SELECT Eintritt FROM Mitglied WHERE KNr = ?", "Eintritt"},
+        {"Austrittsdatum", &Kontakt::txtAustritt, "SELECT Austritt FROM Mitglied WHERE KNr = ?", "Austritt"},
+    };
+    for (const Fall &f : faelle) {
+        for (const bool fokusWeg : {false, true}) {
+            SCOPED_TRACE(f.feld);
+            SCOPED_TRACE(fokusWeg ? "focus moved first" : "focus in the field");
+            sql("UPDATE Kontakt SET GebDatum = ? WHERE KNr = 1", {dao::ToOleDate(QDate(1970, 12, 24))});
+            sql("UPDATE Mitglied SET Eintritt = ?, Austritt = ? WHERE KNr = 1",
+                {dao::ToOleDate(QDate(1990, 4, 1)), austritt});
+            boxes.clear();
+            bearbeite(1, 1, [&](Kontakt &k) {
+                contacts::Datumsfeld *feld = k.*f.datum;
+                ASSERT_FALSE(feld->text().isEmpty());
+                tippeDatum(feld, QString());
+                QWidget *w = feld->steuerelement()->controlWidget();
+                QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(w, Qt::Key_End, Qt::ShiftModifier);
+                QTest::keyClick(w, Qt::Key_Backspace);
+                com::Variant text;
+                ASSERT_EQ(feld->steuerelement()->getProperty(DISPID_LD_DateString, &text), S_OK);
+                ASSERT_FALSE(com::toQString(text.bstrVal).contains(QRegularExpression(QStringLiteral("[0-9]"))))
+                    << com::toQString(text.bstrVal).toStdString();
+                if (fokusWeg) {
+                    k.txtNName->setFocus();
+                    QApplication::processEvents();
+                }
+                ASSERT_EQ(fokusWeg, !w->hasFocus());
+                klickeKnopf(k.tbSpeichern);
+                EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+                EXPECT_TRUE(k.isUnloaded());
+            });
+            EXPECT_EQ(feld(f.abfrage, 1, f.spalte).toDouble(), 0.0);
+        }
+    }
+
+    // A day left without month and year: refused, the box names the field, nothing is written.
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.feld);
+        sql("UPDATE Mitglied SET Eintritt = ?, Austritt = ? WHERE KNr = 1",
+            {dao::ToOleDate(QDate(1990, 4, 1)), austritt});
+        sql("UPDATE Kontakt SET GebDatum = ? WHERE KNr = 1", {austritt});
+        boxes.clear();
+        bearbeite(1, 1, [&](Kontakt &k) {
+            contacts::Datumsfeld *feld = k.*f.datum;
+            tippeDatum(feld, QString());
+            QWidget *w = feld->steuerelement()->controlWidget();
+            QTest::keyClick(w, Qt::Key_End, Qt::ShiftModifier);
+            QTest::keyClick(w, Qt::Key_Backspace);
+            QTest::keyClicks(w, QStringLiteral("15"));
+            klickeKnopf(k.tbSpeichern);
+            ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+            EXPECT_EQ(boxes.last().text, eingabefehler(f.feld));
+            EXPECT_FALSE(k.isUnloaded());
+            forms::unload<Kontakt>();
+        });
+        EXPECT_NE(feld(f.abfrage, 1, f.spalte).toDouble(), 0.0);
+    }
 }
 
 // A real box takes the focus from the field the user typed in; the date control then makes the
@@ -548,7 +632,7 @@ TEST_F(Editor, ARefusedImpossibleDayDoesNotTurnIntoAnotherDayThatTheNextSaveStor
         ASSERT_FALSE(k.txtEintritt->gueltig());
         klickeKnopf(k.tbSpeichern);
         ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-        EXPECT_EQ(boxes.last().text, Eingabefehler);
+        EXPECT_EQ(boxes.last().text, eingabefehler("Aufn.- Datum"));
         EXPECT_NE(k.txtEintritt->text(), QString("30.06.1950"));
         EXPECT_EQ(k.txtEintritt->text(), QString("01.04.1990"));
         EXPECT_TRUE(k.txtEintritt->gueltig());
@@ -566,7 +650,7 @@ TEST_F(Editor, ARefusedImpossibleDayDoesNotTurnIntoAnotherDayThatTheNextSaveStor
         tippeDatum(k.txtGebDat, QStringLiteral("31021999"));
         klickeKnopf(k.tbSpeichern);
         ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-        EXPECT_EQ(boxes.count(Eingabefehler), 1u) << texte(boxes);
+        EXPECT_EQ(boxes.count(eingabefehler("Geb. - Datum")), 1u) << texte(boxes);
         EXPECT_TRUE(k.txtGebDat->text().isEmpty()) << k.txtGebDat->text().toStdString();
     });
     EXPECT_EQ(boxes.count(), 1u) << texte(boxes);
@@ -788,6 +872,71 @@ TEST_F(Editor, TheFirstContactOfAnEmptyCategoryGetsAListWithLayoutAndColours)
     EXPECT_EQ(knrListe(5), QStringList({"7"}));
 }
 
+// A contact added to or moved into a category without contacts: expanded, its nested list looks
+// as the same list does after the next start, with the contacts' font in its header (not the
+// categories' bold) and the same column widths.
+TEST_F(Editor, TheListOfACategoryThatGotItsFirstContactLooksAsAfterTheNextStart)
+{
+    struct Aussehen
+    {
+        bool fett = true, kopfFett = true;
+        std::vector<int> breiten;
+        bool operator==(const Aussehen &) const = default;
+    };
+    const auto aussehen = [&](int kategoNr) {
+        Aussehen a;
+        if (marke(kategoNr) != QLatin1String("-"))
+            klappe(kategoNr);
+        QApplication::processEvents();
+        QTableView *cv = liste(kategoNr) ? grid().childView(liste(kategoNr)) : nullptr;
+        EXPECT_TRUE(cv) << kategoNr;
+        if (!cv)
+            return a;
+        a.fett = cv->font().bold();
+        a.kopfFett = cv->horizontalHeader()->font().bold();
+        for (int c = 0; c < cv->model()->columnCount(); ++c)
+            a.breiten.push_back(cv->columnWidth(c));
+        return a;
+    };
+    const auto zeige = [](const Aussehen &a) {
+        std::string s = std::string(a.fett ? "bold" : "normal") + ", header " + (a.kopfFett ? "bold" : "normal") + ":";
+        for (int b : a.breiten)
+            s += " " + std::to_string(b);
+        return s;
+    };
+    const struct
+    {
+        const char *wie;
+        std::function<void()> schritt;
+    } faelle[] = {
+        {"added", [&] { neuerKontakt("Ohne", "Erst", "Ella"); }},
+        {"moved",
+         [&] {
+             bearbeite(4, 7, [&](Kontakt &k) {
+                 waehle(k.cboKatego, "Ohne");
+                 klickeKnopf(k.tbSpeichern);
+             });
+         }},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.wie);
+        fall.schritt();
+        ASSERT_EQ(boxes.count(), 0u) << texte(boxes);
+        ASSERT_EQ(name(5), QString("Ohne  [1]"));
+        const Aussehen jetzt = aussehen(5);
+        EXPECT_FALSE(jetzt.kopfFett);
+        modKontakt::InitialisiereKontaktUebers(); // as the next start fills the overview
+        const Aussehen danach = aussehen(5);
+        EXPECT_FALSE(danach.fett);
+        EXPECT_EQ(zeige(jetzt), zeige(danach));
+        // Back to no contact in "Ohne" for the next case.
+        sql("UPDATE Kontakt SET KategoNr = 4 WHERE KategoNr = 5");
+        sql("DELETE FROM Kontakt WHERE KNr > 7");
+        modKontakt::InitialisiereKontaktUebers();
+        ASSERT_EQ(name(5), QString("Ohne"));
+    }
+}
+
 TEST_F(Editor, AFailedCheckOrAFailedWriteWhileEditingStaysInEditAndInsertsNoDuplicate)
 {
     bearbeite(3, 4, [&](Kontakt &k) {
@@ -795,7 +944,7 @@ TEST_F(Editor, AFailedCheckOrAFailedWriteWhileEditingStaysInEditAndInsertsNoDupl
         klickeKnopf(k.tbSpeichern);
         EXPECT_EQ(gv().strModus, QString("EDIT"));
         ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-        EXPECT_EQ(boxes.last().text, Eingabefehler);
+        EXPECT_EQ(boxes.last().text, eingabefehler("Nachname"));
         EXPECT_FALSE(k.isUnloaded());
         // Corrected, the next save changes the same contact.
         tippe(k.txtNName, "Norden");
@@ -937,7 +1086,7 @@ TEST_F(Editor, AContactDeletedMeanwhileIsReportedAndNothingIsWritten)
         EXPECT_TRUE(k.txtNName->text().isEmpty());
         EXPECT_TRUE(k.txtGebDat->text().isEmpty());
         klickeKnopf(k.tbSpeichern);
-        EXPECT_EQ(boxes.last().text, Eingabefehler);
+        EXPECT_EQ(boxes.last().text, eingabefehler("Kontakt-Katego., Nachname, Vorname"));
     });
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM Kontakt"), 6);
     EXPECT_EQ(name(3), QString("Lieferanten  [3]"));

@@ -263,6 +263,52 @@ TEST_F(Suche, TypedNamesWithApostropheHyphenOrFullStopFindTheirContacts)
     });
 }
 
+// A name typed with blanks around it is the name without them, in the contact search and in the
+// member picker of the work hours.
+TEST_F(Suche, ANameTypedWithBlanksAroundItFindsItsContacts)
+{
+    const struct
+    {
+        const char *getippt;
+        std::set<int> knr;
+    } faelle[] = {
+        {"Meier ", {1}}, {" Meier", {1}}, {"  meier  ", {1}}, {" Köder-Müller ", {5}}, {"Hans ", {1}}, {" *see ", {11}},
+    };
+    const struct
+    {
+        int aufruf;
+        const char *kategorie;
+    } dialoge[] = {{0, "Alle"}, {1, "Mitglieder (aktiv)"}};
+    for (const auto &d : dialoge) {
+        SCOPED_TRACE(d.kategorie);
+        gv().intSuchAufruf = d.aufruf;
+        imDialog = [&](SuchKont &s) {
+            for (const auto &fall : faelle) {
+                SCOPED_TRACE(fall.getippt);
+                std::set<int> erwartet;
+                for (int k : fall.knr)
+                    if (d.aufruf == 0 || k == 1) // the member picker lists members only
+                        erwartet.insert(k);
+                boxes.clear();
+                tippe(s.txtSuch, QString::fromUtf8(fall.getippt));
+                const int i = s.cboKatego->findText(QString::fromUtf8(d.kategorie));
+                ASSERT_GE(i, 0);
+                s.cboKatego->setCurrentIndex(i);
+                klicke(s.cmdSuch, s.cmdSuch->rect().center());
+                EXPECT_EQ(gefunden(), erwartet);
+                if (erwartet.empty())
+                    EXPECT_EQ(boxes.count(KeineGefunden), 1u) << texte(boxes);
+                else
+                    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+            }
+        };
+        core::einstiege().kontaktwerkzeuge.LeereSuchKont();
+        core::einstiege().kontaktwerkzeuge.ZeigeSuchKont();
+        imDialog = {};
+    }
+    EXPECT_EQ(dialogGezeigt, 2);
+}
+
 TEST_F(Suche, TheContactSideOpensTheEditorFromTheSearch)
 {
     bool editorAusSuche = false;

@@ -220,8 +220,6 @@ TEST_F(Uebersicht, ADoubleClickOnAContactOpensItInTheEditorInEditMode)
     EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
 }
 
-// A category in the middle of many whose contacts are more than the nested view shows: the
-// overview scrolls.
 // 1,500 members more in "Mitglieder (aktiv)", and a page of table Kontakt in the middle of the
 // file overwritten: the file opens, the counts come from the category index, and a read of the
 // members breaks off in the middle.
@@ -268,6 +266,8 @@ TEST_F(UebersichtBeschaedigt, AnExpansionThatMeetsADamagedPageReportsIt)
     EXPECT_EQ(knrListe(1), knr);
 }
 
+// A category in the middle of many whose contacts are more than the nested view shows: the
+// overview scrolls.
 class UebersichtLang : public KontaktTest
 {
 protected:

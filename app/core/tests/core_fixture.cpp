@@ -46,7 +46,7 @@ void CoreTest::RichteKernEin()
     besatzListe = std::make_unique<forms::ListGrid>();
     besatzJahre.clear();
     e.besatzListe = {[this]() -> forms::ListGrid & { return *besatzListe; },
-                     [this](int jahr) { besatzJahre.push_back(jahr); }};
+                     [this](int jahr, bool) { besatzJahre.push_back(jahr); }};
     kategoListe = std::make_unique<forms::ListGrid>();
     kategoListe->top().setColumnCount(2);
     e.kategoListe = [this]() -> forms::ListGrid & { return *kategoListe; };

@@ -7,6 +7,7 @@
 #include "core/plugins.h"
 
 #include "common/testing/file_limit.h"
+#include "dao/testing/damaged_page.h"
 #include "forms/listgrid.h"
 #include "forms/statusbar.h"
 #include "testsupport/today.h"
@@ -112,6 +113,21 @@ TEST_F(LoginTest, EnterInEitherBoxStartsTheLoginAndAnEmptyNameDoesNothing)
         forms::unloadAll();
         gv().dbDaten.Close();
     }
+}
+
+// A species table that cannot be read is told by its own box alone, and the login goes on.
+TEST_F(LoginTest, ASpeciesTableThatCannotBeReadIsToldOnceAndTheLoginGoesOn)
+{
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO Fisch (FName, Notiz) SELECT 'Fischart ' || i, 'aus dem Mühlbach' FROM n");
+    ASSERT_GT(daotest::beschaedigeBlattseite(db(), modStart::Verbindung, QStringLiteral("Fisch")), 0);
+    meldeAn();
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(boxes.last().text, QString("Unvorhergesehener Fehler in Modul: modStart / Routine: loadTblFBasis !\n\r"
+                                         "Beschreibung: Unerkanntes Datenbankformat."));
+    EXPECT_TRUE(forms::form<Main>().isVisible());
+    EXPECT_FALSE(forms::isLoaded<Login>());
 }
 
 TEST_F(LoginTest, DecliningTheYearChangeClosesTheDatabaseAndEnds)

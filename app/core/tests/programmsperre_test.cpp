@@ -177,6 +177,47 @@ TEST_F(Programmsperre, TheStartMakesTheDatabaseAndItsJournalsTheOwnersAlone)
     EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
 }
 
+// What the owner may do stays as the owner set it: a database or folder made read-only (an
+// archived copy) stays so, only group and others lose their rights. A database that cannot be
+// written needs no lock, so nothing is written into the folder, and nothing is said yet (the
+// database open tells it).
+TEST_F(Programmsperre, TheStartNeverGivesTheOwnerARightTheOwnerTookAway)
+{
+    const struct
+    {
+        const char *name;
+        int ordner, datei;             // as the owner set them
+        int ordnerDanach, dateiDanach; // after the start
+        bool sperrdatei;
+    } faelle[] = {
+        {"database read-only, readable by all", 0755, 0444, 0700, 0400, false},
+        {"database read-only", 0700, 0400, 0700, 0400, false},
+        {"folder read-only, readable by all", 0555, 0644, 0500, 0600, false},
+        {"both read-only", 0500, 0400, 0500, 0400, false},
+        {"readable by the group", 0750, 0640, 0700, 0600, true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(home.path() + "/torvana.lock");
+        ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), mode_t(fall.datei)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), mode_t(fall.ordner)), 0);
+        const QStringList vorher = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        {
+            modStart::Programmsperre sperre;
+            EXPECT_TRUE(sperre.Erwirb());
+            EXPECT_EQ(vbtest::fileMode(home.path()), fall.ordnerDanach);
+            EXPECT_EQ(vbtest::fileMode(db()), fall.dateiDanach);
+            EXPECT_EQ(QFileInfo::exists(home.path() + "/torvana.lock"), fall.sperrdatei);
+            if (!fall.sperrdatei) {
+                EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), vorher);
+            }
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0700), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), 0600), 0);
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+}
+
 // A link where the lock file belongs is replaced by the lock file; the file it names, outside
 // the folder, is neither made nor changed nor locked.
 TEST_F(Programmsperre, ALinkInPlaceOfTheLockFileIsReplacedAndWhatItNamesIsNotTouched)

@@ -3,6 +3,10 @@
 #include "core/modStart.h"
 #include "core/plugins.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace coretest;
 
 namespace {
@@ -144,7 +148,8 @@ TEST_F(Jahreswechsel, AMissingStepOfTheRoadFailsLoudlyAndWritesNothing)
         {"Übernahme ohne UebernehmeStunden", 2023, {forms::vbYes, forms::vbYes}, "UebernehmeStunden", {}},
         {"Beiträge ohne ReinitialisiereJB", 2023, {forms::vbYes, forms::vbNo}, "ReinitialisiereJB", Verhindert},
         {"Jahr zurück ohne Ueberpruefe_auf_Uebertrag", 2026, {forms::vbYes}, "Ueberpruefe_auf_Uebertrag", Zurueck},
-        {"Übernahme ohne UebertragGebucht", 2023, {forms::vbYes, forms::vbYes}, "UebertragGebucht", {}},
+        // Missed before the question that depends on it.
+        {"Übernahme ohne UebertragGebucht", 2023, {forms::vbYes}, "UebertragGebucht", {}},
     };
     for (const auto &weg : wege) {
         SCOPED_TRACE(weg.name);
@@ -185,5 +190,34 @@ TEST_F(Jahreswechsel, AMissingStepOfTheRoadFailsLoudlyAndWritesNothing)
             EXPECT_EQ(boxes.count(weg.hinweis), 1u);
         }
         gv().dbDaten.Close();
+    }
+}
+
+// A database that cannot be written (an archived copy its owner made read-only): the start has
+// said so; the roll-over asks nothing, calls no step and lets the program go on in the stored year.
+TEST_F(Jahreswechsel, ADatabaseThatCannotBeWrittenRollsNothingOver)
+{
+    for (const long gespeichert : {2023L, 2026L}) {
+        SCOPED_TRACE(gespeichert);
+        beginneWeg(gespeichert, {});
+        gv().dbDaten.Close();
+        ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), 0400), 0);
+        modStart::OeffneDatenbank();
+        int gerufen = 0;
+        auto &w = core::einstiege().jahreswechsel;
+        w.UebertragGebucht = [&](long, bool &gebucht) {
+            gebucht = false;
+            return ++gerufen > 0;
+        };
+        w.UebernehmeStunden = [&](long &) { return ++gerufen > 0; };
+        w.Ueberpruefe_auf_Uebertrag = [&](long &) { return ++gerufen > 0; };
+        w.ReinitialisiereJB = [&] { return ++gerufen > 0; };
+
+        EXPECT_TRUE(modStart::KontrolliereSystemJahr());
+        EXPECT_EQ(fjahr(), gespeichert);
+        EXPECT_EQ(gerufen, 0);
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        gv().dbDaten.Close();
+        ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), 0600), 0);
     }
 }

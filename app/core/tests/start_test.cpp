@@ -5,6 +5,7 @@
 #include "core/testing/program_fixture.h"
 
 #include "com/activation.h"
+#include "common/testing/file_rights.h"
 #include "dao/dao.h"
 #include "forms/form.h"
 #include "forms/services.h"
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -190,9 +193,10 @@ TEST_F(Start, ExitClosesTheDatabaseBeforeTheWindowsUnload)
     }
 }
 
-// The navigation bar cannot be created: the registry is missing, empty or damaged, or the
-// library it names cannot be loaded. The user learns which control and how to register it, the
-// program ends cleanly (no login, the database closed), and the message goes to stderr too.
+// The navigation bar cannot be created: the registry is missing, empty, damaged or cannot be read
+// (a folder or a named pipe in its place, no right to read it), or the library it names cannot be
+// loaded. The user learns which control, what is wrong and how to register it, the program ends
+// cleanly (no login, the database closed), and the message goes to stderr too.
 TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
 {
     legeDatenbankAn(db(), Passwort);
@@ -216,7 +220,15 @@ TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
         {"beschädigte Registrierung", "[HKEY_CLASSES_ROOT\\CLSID\n@=kaputt\n", "ist beschädigt",
          "regsvr legt die beschädigte Datei als %1.beschaedigt beiseite und beginnt eine neue Registrierung"},
         {"Bibliothek nicht ladbar", schluessel.toUtf8(), "kann nicht geladen werden"},
-        {"Ordner statt Registrierung", QByteArray(), "Die Komponentenregistrierung %1 ist ein Ordner"},
+        {"Ordner statt Registrierung", QByteArray(),
+         "Die Komponentenregistrierung %1 ist ein Ordner; an dieser Stelle "
+         "muss eine Datei liegen. Bitte benennen Sie den Ordner um"},
+        {"Pipe statt Registrierung", QByteArray(),
+         "Die Komponentenregistrierung %1 ist eine benannte Pipe; an dieser "
+         "Stelle muss eine Datei liegen. Bitte benennen Sie die Pipe um"},
+        {"Registrierung ohne Leserecht", schluessel.toUtf8(),
+         "Die Komponentenregistrierung %1 kann nicht gelesen werden: Ihr Benutzer hat keine Leserechte darauf. Bitte "
+         "geben Sie Ihrem Benutzer Lese- und Schreibrechte auf die Datei und ihren Ordner"},
     };
     {
         QFile lib(bibliothek);
@@ -228,18 +240,30 @@ TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
         SCOPED_TRACE(fall.name);
         QFile::remove(datei);
         QDir(datei).removeRecursively();
-        const bool ordner = QByteArray(fall.grund).contains("Ordner");
-        if (ordner) {
+        const QString grund = QString::fromUtf8(fall.grund);
+        // Not to be read: the user mends it before regsvr can register anything.
+        const bool unlesbar =
+            !grund.contains("nicht eingetragen") && !grund.contains("beschädigt") && !grund.contains("nicht geladen");
+        if (grund.contains("ist ein Ordner")) {
             ASSERT_TRUE(QDir().mkpath(datei));
+        }
+        if (grund.contains("Pipe")) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(datei).constData(), 0600), 0);
         }
         if (!fall.inhalt.isNull()) {
             QFile f(datei);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(fall.inhalt);
         }
+        if (grund.contains("Leserechte")) {
+            ASSERT_TRUE(QFile::setPermissions(datei, {}));
+        }
         boxes.clear();
         testing::internal::CaptureStderr();
-        forms::form<Main>();
+        {
+            const vbtest::FileRightsApply alsBenutzer;
+            forms::form<Main>();
+        }
         const std::string stderrText = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(forms::isLoaded<Main>());
         EXPECT_EQ(logins, 0);
@@ -251,9 +275,13 @@ TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
         EXPECT_TRUE(text.startsWith(
             "ACHTUNG: Das Steuerelement LzNavrailBar (Navigationsleiste) konnte nicht erstellt werden !"))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QString::fromUtf8(fall.grund).arg(datei))) << text.toStdString();
-        if (ordner) {
-            EXPECT_FALSE(text.contains("beschädigt")) << text.toStdString();
+        EXPECT_TRUE(text.contains(grund.arg(datei))) << text.toStdString();
+        if (unlesbar) {
+            EXPECT_FALSE(text.contains("beschädigt") || text.contains("denied")) << text.toStdString();
+            EXPECT_TRUE(text.contains(
+                "Sobald die Komponentenregistrierung gelesen werden kann, registrieren Sie die Bibliothek "
+                "libLzNavrail.so, wie es der Startbefehl von Torvana tut:"))
+                << text.toStdString();
         }
         if (fall.ausweg) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(fall.ausweg).arg(datei))) << text.toStdString();
@@ -263,6 +291,7 @@ TEST_F(Start, AControlThatCannotBeCreatedIsNamedAndEndsTheProgram)
         EXPECT_NE(stderrText.find("LzNavrailBar"), std::string::npos) << stderrText;
         forms::unloadAll();
     }
+    QFile::remove(datei);
     qputenv("TORVANA_REGISTRY", registrierung);
 }
 

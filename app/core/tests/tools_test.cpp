@@ -263,6 +263,51 @@ TEST_F(Tools, TheStarterDatabaseAndTheFileThatCompactionAndRepairLeaveAreTheOwne
     }
 }
 
+// A database or folder its owner made read-only (an archived copy) is neither compacted nor
+// repaired: the box names it, and the file stays as it was, with its mode.
+TEST_F(Tools, ADatabaseThatCannotBeWrittenIsNeitherCompactedNorRepaired)
+{
+    const struct
+    {
+        const char *was;
+        int datei, ordner;
+        QString grund;
+    } faelle[] = {
+        {"database read-only", 0400, 0700, "Die Datenbank " + db() + " ist schreibgeschützt."},
+        {"folder read-only", 0600, 0500, "Der Ordner " + home.path() + " der Datenbank ist schreibgeschützt."},
+    };
+    const struct
+    {
+        QAction *menue;
+        QString text;
+    } wege[] = {
+        {main->mnuKomprimiere,
+         "ACHTUNG: Ein Fehler trat beim Komprimieren der Datenbank auf, die Komprimierung war nicht erfolgreich !"},
+        {main->mnuRepariere,
+         "ACHTUNG: Ein Fehler trat beim Reparieren der Datenbank auf, die Reparatur war nicht erfolgreich !"},
+    };
+    gv().dbDaten.Execute("INSERT INTO Fisch (FName) VALUES ('Hecht')");
+    const QByteArray original = inhalt(db());
+    for (const auto &fall : faelle) {
+        for (const auto &weg : wege) {
+            SCOPED_TRACE(std::string(fall.was) + ", " + weg.menue->text().toStdString());
+            ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), mode_t(fall.datei)), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), mode_t(fall.ordner)), 0);
+            boxes.clear();
+            weg.menue->trigger();
+            ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0700), 0);
+            ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+            EXPECT_EQ(boxes.last().text, weg.text + "\n\rBeschreibung: " + fall.grund);
+            EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3027"));
+            EXPECT_EQ(vbtest::fileMode(db()), fall.datei);
+            EXPECT_EQ(inhalt(db()), original);
+            EXPECT_FALSE(QFileInfo::exists(home.path() + Kopie));
+            EXPECT_TRUE(gv().dbDaten.IsOpen());
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(db()).constData(), 0600), 0);
+}
+
 TEST_F(Tools, AtStartARepairOfAFileThatIsNoDatabaseReportsAndEndsLeavingTheFile)
 {
     TearDown();

@@ -14,6 +14,7 @@
 #include "core/testing/program_fixture.h"
 
 #include "dao/dao.h"
+#include "dao/testing/damaged_page.h"
 #include "forms/form.h"
 #include "forms/listgrid.h"
 #include "forms/services.h"
@@ -50,6 +51,8 @@ namespace {
 const QString Eingabefehler = QStringLiteral("ACHTUNG: Eingabefelder nicht korrekt, Vorgang abgebrochen !");
 const QString KeineTreffer = QStringLiteral("Keine passenden Einträge gefunden !");
 const QString Abgebrochen = QStringLiteral("Vorgang von User abgebrochen !");
+const QString ListeUnvollstaendig =
+    QStringLiteral("Die Liste ist nach einem Lesefehler unvollständig, Vorgang wird abgebrochen !");
 const QString AllesLaden =
     QStringLiteral("ACHTUNG: Wirklich alle Fangdaten aus der Datenbank laden ?\r\n"
                    "Bendenken Sie das die Ladezeit je nach Grösse der Datenbank sehr lange dauern kann !");
@@ -532,13 +535,14 @@ TEST_F(AuswertungTest, AFilterFailingInTheDatabaseIsReportedAndListsNothing)
     tick(w->chkArchiv);
     db().Execute("ALTER TABLE Fang RENAME TO FangAlt");
     suche();
-    ASSERT_GE(boxes.count(), 1u);
+    ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
     EXPECT_TRUE(
         boxes.boxes()[0].text.startsWith("Unvorhergesehener Fehler in Modul: modFAuswert / Routine: LadeAuswahl !"))
         << boxes.boxes()[0].text.toStdString();
-    EXPECT_EQ(boxes.count(QStringLiteral("Runtime - Error: 3078")), boxes.count()) << "only the error of the filter";
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Runtime - Error: 3078"));
     EXPECT_EQ(w->tblFAusw->rowCount(), 0);
-    EXPECT_EQ(w->lblGefDS->text(), QString("0"));
+    // A search that could not be read found no 0 catches.
+    EXPECT_EQ(w->lblGefDS->text(), QString("unvollständig"));
     EXPECT_FALSE(w->pb->isVisibleTo(w));
     EXPECT_EQ(forms::mousePointer(), forms::vbDefault);
 }
@@ -913,6 +917,80 @@ TEST_F(AuswertungTest, PrintingAnEmptyResultSaysSoAndPrintsNothing)
     EXPECT_EQ(drucker.dialogs, 0);
     EXPECT_EQ(db().OpenRecordset("SELECT COUNT(*) AS n FROM Druck_Fangliste", dao::dbOpenDynaset)(0).Value().toInt(),
               0);
+}
+
+namespace {
+
+// 3,000 catches more of 2024, and a page of table Fang in the middle of the file overwritten:
+// a search over all catches meets it, one over 2023 (the first catches, found by the year's index)
+// does not.
+class AuswertungBeschaedigt : public AuswertungTest
+{
+protected:
+    void SetUp() override
+    {
+        AuswertungTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) "
+                     "SELECT 2024, 4, 1, 1, 'Fang ' || i, 1, 500 FROM n");
+        db().Close();
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QStringLiteral("Fang")), 0);
+        modStart::OeffneDatenbank();
+    }
+};
+
+} // namespace
+
+// The failed read is told once and never as an empty result; the count and the sums say that
+// the list is incomplete, and neither a print-out nor FANG.csv is made of it.
+TEST_F(AuswertungBeschaedigt, AFailedReadIsToldOnceAndGivesNoCountSumPrintOutOrFile)
+{
+    report::FakePrinters drucker{{QStringLiteral("Laser Büro")}};
+    office::FakeOffice office;
+    ASSERT_TRUE(QDir(home.path()).mkdir("SeqData"));
+    const QString datei = home.filePath("SeqData/FANG.csv");
+
+    boxes.answer(forms::vbYes);
+    suche();
+    ASSERT_EQ(boxes.count(), 2u) << apptest::texte(boxes);
+    EXPECT_EQ(boxes.boxes()[0].text, AllesLaden);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(boxes.last().text, QString("Unvorhergesehener Fehler in Modul: modFAuswert / Routine: LadeAuswahl !\n\r"
+                                         "Beschreibung: Unerkanntes Datenbankformat."));
+    EXPECT_LT(w->tblFAusw->rowCount(), 3007);
+    const auto ergebnis = [&] { return QStringList{w->lblGefDS->text(), w->lblSumAnz->text(), w->lblSumGew->text()}; };
+    EXPECT_EQ(ergebnis(), QStringList({"unvollständig", "unvollständig", "unvollständig"}));
+    EXPECT_FALSE(w->pb->isVisibleTo(w));
+    QApplication::processEvents();
+    EXPECT_EQ(apptest::verdeckt(*w), std::vector<std::string>{}) << "the word shows whole";
+
+    for (const char *key : {"tbDruck", "tbVorschau", "tbExcel"}) {
+        SCOPED_TRACE(key);
+        boxes.clear();
+        klicke(w->Toolbar1, key);
+        ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+        EXPECT_EQ(boxes.last().text, ListeUnvollstaendig);
+    }
+    EXPECT_EQ(drucker.dialogs, 0);
+    EXPECT_EQ(drucker.printed, 0);
+    QWidget *vorschau = modFAuswert::rpt_Fangliste().window();
+    EXPECT_FALSE(vorschau && vorschau->isVisible());
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_TRUE(office.calls.empty());
+
+    // A search that reads whole has its figures and its print-out again.
+    tick(w->chkArchiv);
+    w->cboFJahr->setCurrentText("2023");
+    boxes.clear();
+    suche();
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(nummern(), QStringList({"1", "2"}));
+    EXPECT_EQ(ergebnis(), QStringList({"2", "3", "4500"}));
+    klicke(w->Toolbar1, "tbDruck");
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(drucker.printed, 1);
 }
 
 TEST_F(AuswertungTest, TheRegistrationLetsTheMainWindowReachTheGrid)

@@ -12,6 +12,7 @@
 #include "common/testing/file_limit.h"
 
 #include "dao/dao.h"
+#include "dao/testing/damaged_page.h"
 #include "forms/form.h"
 #include "forms/listgrid.h"
 #include "forms/services.h"
@@ -46,6 +47,11 @@
 namespace {
 
 const QString Eingabefehler = QStringLiteral("ACHTUNG: Eingabefelder nicht korrekt, Vorgang abgebrochen !");
+// The input-error box naming the fields to correct.
+QString eingabefehler(const char *felder)
+{
+    return Eingabefehler + QStringLiteral("\n\r\n\rBitte prüfen: ") + QString::fromUtf8(felder);
+}
 const QString LeeresJahr = QStringLiteral("Keine Einträge für dieses Jahr vorhanden !");
 const QString Loeschfrage = QStringLiteral("ACHTUNG: Besatzungseintrag wirklich löschen ?");
 
@@ -245,19 +251,21 @@ TEST_F(BesatzungTest, AnIncompleteOrUnusableEntryIsRefusedAndNothingIsStored)
     const struct
     {
         const char *fisch, *gewaesser, *menge;
+        const char *falsch; // the fields the box names
     } faelle[] = {
-        {"Hecht", "Baggersee", ""},                     // no quantity
-        {"", "Baggersee", "5"},                         // no species
-        {"Hecht", "", "5"},                             // no water
-        {"Wels", "Baggersee", "5"},                     // no such species
-        {"Hecht", "Stausee", "5"},                      // no such water
-        {"Hecht", "Baggersee", "12.5"},                 // pasted with a full stop
-        {"Hecht", "Baggersee", "zwölf"},                // pasted letters
-        {"Hecht", "Baggersee", "-3"},                   // pasted below zero
-        {"Hecht", "Baggersee", "1e400"},                // pasted, no figure
-        {"Hecht", "Baggersee", "99999999999999999999"}, // more digits than the column keeps
-        {"Hecht", "Baggersee", "10000000000000"},       // fourteen digits before the comma
-        {"Hecht", "Baggersee", "9999999999999,999"},    // rounds up to fourteen digits
+        {"Hecht", "Baggersee", "", "Menge"},                     // no quantity
+        {"", "Baggersee", "5", "Fischart"},                      // no species
+        {"Hecht", "", "5", "Gewässer"},                          // no water
+        {"Wels", "Baggersee", "5", "Fischart"},                  // no such species
+        {"Hecht", "Stausee", "5", "Gewässer"},                   // no such water
+        {"Hecht", "Baggersee", "12.5", "Menge"},                 // pasted with a full stop
+        {"Hecht", "Baggersee", "zwölf", "Menge"},                // pasted letters
+        {"Hecht", "Baggersee", "-3", "Menge"},                   // pasted below zero
+        {"Hecht", "Baggersee", "1e400", "Menge"},                // pasted, no figure
+        {"Hecht", "Baggersee", "99999999999999999999", "Menge"}, // more digits than the column keeps
+        {"Hecht", "Baggersee", "10000000000000", "Menge"},       // fourteen digits before the comma
+        {"Hecht", "Baggersee", "9999999999999,999", "Menge"},    // rounds up to fourteen digits
+        {"Wels", "Stausee", "", "Fischart, Gewässer, Menge"},    // several
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(std::string(fall.fisch) + "/" + fall.gewaesser + "/" + fall.menge);
@@ -268,7 +276,7 @@ TEST_F(BesatzungTest, AnIncompleteOrUnusableEntryIsRefusedAndNothingIsStored)
         w->txtMenge->setText(fall.menge);
         klicke("tbSpeichern");
         ASSERT_EQ(boxes.count(), 1u);
-        EXPECT_EQ(boxes.last().text, Eingabefehler);
+        EXPECT_EQ(boxes.last().text, eingabefehler(fall.falsch));
         EXPECT_EQ(anzahl(), 3);
         EXPECT_EQ(w->tblBList->rowCount(), 2);
         EXPECT_EQ(w->txtZeit->text(), QString("Notiz"));
@@ -278,8 +286,30 @@ TEST_F(BesatzungTest, AnIncompleteOrUnusableEntryIsRefusedAndNothingIsStored)
     fuelleAus("Hecht", "Baggersee", "", QString(400, u'9'));
     klicke("tbSpeichern");
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.count(Eingabefehler), 1u);
+    EXPECT_EQ(boxes.count(eingabefehler("Menge")), 1u);
     EXPECT_EQ(anzahl(), 3);
+}
+
+// Species and water typed with blanks around them are the ones the base data store without them.
+TEST_F(BesatzungTest, ASpeciesOrWaterTypedWithBlanksAroundItIsTheStoredOne)
+{
+    const struct
+    {
+        const char *fisch, *gewaesser;
+    } faelle[] = {{" Zander", "Altarm "}, {"Zander ", " Altarm "}, {"  hecht  ", "Baggersee "}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::string("'") + fall.fisch + "'/'" + fall.gewaesser + "'");
+        boxes.clear();
+        const long long vorher = anzahl();
+        fuelleAus(QString::fromUtf8(fall.fisch), QString::fromUtf8(fall.gewaesser), "Mai", "2,5");
+        klicke("tbSpeichern");
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        ASSERT_EQ(anzahl(), vorher + 1);
+        const qlonglong neu = letzte();
+        const QString fisch = QString::fromUtf8(fall.fisch).trimmed();
+        EXPECT_EQ(spalte(neu, "FNr").toInt(), fisch.compare("Zander", Qt::CaseInsensitive) == 0 ? 2 : 1);
+        EXPECT_EQ(spalte(neu, "GNr").toInt(), QString::fromUtf8(fall.gewaesser).trimmed() == "Altarm" ? 2 : 1);
+    }
 }
 
 TEST_F(BesatzungTest, AChangedEntryKeepsItsRowAndTheRowIsFoundByItsNumber)
@@ -314,7 +344,7 @@ TEST_F(BesatzungTest, ARefusedChangeStaysInEditSoTheNextSaveDoesNotDuplicate)
     w->txtMenge->clear();
     klicke("tbSpeichern");
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, Eingabefehler);
+    EXPECT_EQ(boxes.last().text, eingabefehler("Menge"));
     EXPECT_EQ(gv().strModus, QString("EDIT"));
     EXPECT_EQ(w->lblBNr->text(), QString("1"));
 
@@ -413,7 +443,7 @@ TEST_F(BesatzungTest, ADeactivationInEditEmptiesTheFieldsAndASaveStopsAtTheCheck
     w->Show();
     klicke("tbSpeichern");
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, Eingabefehler);
+    EXPECT_EQ(boxes.last().text, eingabefehler("Fischart, Gewässer, Menge"));
     EXPECT_EQ(anzahl(), 3);
     EXPECT_EQ(gv().strModus, QString("SAVE"));
 }
@@ -697,6 +727,67 @@ TEST_F(BesatzungTest, ThePreviewKeyShowsThePlanWithoutAPrinter)
     EXPECT_EQ(p->document().rows->values.size(), 1);
     EXPECT_EQ(modBesatzList::rpt_BesatzListe().PageHeader().Controls("lblUeb").Caption,
               QString("Besatz - Plan für das Fangjahr ") + QString::number(heute - 1));
+}
+
+namespace {
+
+// 3,000 entries of the year before last, and a page of table Besatzung in the middle of the file
+// overwritten: that year's plan cannot be read; this year's entries, the first ones, can.
+class BesatzungBeschaedigt : public BesatzungTest
+{
+protected:
+    void SetUp() override
+    {
+        BesatzungTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO Besatzung (BJahr, FNr, GNr, Zeit, Menge) SELECT ?, 1, 1, 'Woche ' || i, 5 FROM n",
+                     {heute - 2});
+        db().Close();
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QStringLiteral("Besatzung")), 0);
+        modStart::OeffneDatenbank();
+    }
+};
+
+} // namespace
+
+// The failed read is told once and not as an empty year; the count says that the plan is
+// incomplete, and neither a print-out nor BPLAN.csv is made of it.
+TEST_F(BesatzungBeschaedigt, AFailedReadOfAYearsPlanIsNoEmptyPlanAndIsNeitherPrintedNorFiled)
+{
+    report::FakePrinters drucker{{QStringLiteral("Laser Büro")}};
+    office::FakeOffice office;
+    ASSERT_TRUE(QDir(home.path()).mkdir("SeqData"));
+    waehleJahr(heute - 2);
+    ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(boxes.last().text, QString("Unvorhergesehener Fehler in Modul: modStart / Routine: loadTblBList !\n\r"
+                                         "Beschreibung: Unerkanntes Datenbankformat."));
+    EXPECT_EQ(w->lblAnzahl->text(), QString("unvollständig"));
+    QApplication::processEvents();
+    EXPECT_EQ(apptest::verdeckt(*w), std::vector<std::string>{}) << "the word shows whole";
+    for (const char *key : {"tbDruck", "tbVorschau", "tbExcel"}) {
+        SCOPED_TRACE(key);
+        boxes.clear();
+        klicke(key);
+        ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+        EXPECT_EQ(boxes.last().text,
+                  QString("Die Liste ist nach einem Lesefehler unvollständig, Vorgang wird abgebrochen !"));
+    }
+    EXPECT_EQ(drucker.dialogs, 0);
+    EXPECT_FALSE(QFile::exists(home.filePath("SeqData/BPLAN.csv")));
+    EXPECT_TRUE(office.calls.empty());
+
+    // This year's plan, read whole, has its count and its print-out again.
+    boxes.clear();
+    waehleJahr(heute);
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(nummern(), QStringList({"1", "3"}));
+    EXPECT_EQ(w->lblAnzahl->text(), QString("2"));
+    klicke("tbDruck");
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(drucker.printed, 1);
 }
 
 TEST_F(BesatzungTest, TheRegistrationLetsTheCoreReachTheWindowAndItsGrid)

@@ -257,6 +257,41 @@ TEST_F(FangbuchTest, AnIncompleteOrUnknownEntryIsRefusedAndNothingIsStored)
     EXPECT_TRUE(PruefeFangEingabe());
 }
 
+// Species and water typed with blanks around them are the ones the base data store without
+// them; a name stored with a blank ("Altarm ") is still the one picked from the list.
+TEST_F(FangbuchTest, ASpeciesOrWaterTypedWithBlanksAroundItIsTheStoredOne)
+{
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    const struct
+    {
+        const char *fisch, *gewaesser;
+        int fischNr, gNr;
+    } faelle[] = {
+        {"Zander ", "Baggersee", 2, 1}, {" Zander", " Baggersee ", 2, 1}, {"  hecht ", "Altarm", 1, 2},
+        {"Hecht", "Altarm ", 1, 2},     {"Hecht", " Altarm ", 1, 2},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::string("'") + fall.fisch + "'/'" + fall.gewaesser + "'");
+        boxes.clear();
+        const long long vorher = anzahlFaenge();
+        for (QComboBox *cbo : {f->cboFArt, f->cboGName}) {
+            cbo->setFocus();
+            cbo->clearEditText();
+        }
+        QTest::keyClicks(f->cboFArt->lineEdit(), QString::fromUtf8(fall.fisch));
+        QTest::keyClicks(f->cboGName->lineEdit(), QString::fromUtf8(fall.gewaesser));
+        f->txtMonNr->setText(QStringLiteral("07"));
+        f->txtAnzahl->setText(QStringLiteral("1"));
+        f->txtGewicht->setText(QStringLiteral("900"));
+        QTest::keyClick(f->txtGewicht, Qt::Key_F3);
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        ASSERT_EQ(anzahlFaenge(), vorher + 1);
+        EXPECT_EQ(spalte(letzterFang(), "FischNr").toInt(), fall.fischNr);
+        EXPECT_EQ(spalte(letzterFang(), "GNr").toInt(), fall.gNr);
+    }
+}
+
 // Another program holds the database locked while a catch is saved or changed: one box, the
 // error trap's for the lock (no input error blamed on the user), nothing written, the fields
 // and the mode as they were.

@@ -13,17 +13,20 @@
 
 #include "forms/listgrid.h"
 #include "office/fakeoffice.h"
+#include "report/fakeprinters.h"
 #include "testsupport/today.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -327,6 +330,129 @@ TEST_F(Hauptfenster, TheEvaluationRunsItsFilteredSearchAgainAfterTheBaseDataChan
     EXPECT_EQ(w.lblSumAnz->text(), QString("0"));
 }
 
+// A catch saved in the catch log is a change for the evaluation too: shown again, it lists the
+// catch with the search it shows, also when it comes back from its print-out's preview.
+TEST_F(Hauptfenster, TheEvaluationListsACatchSavedMeanwhileWhenShownAgainAlsoAfterItsPreview)
+{
+    report::FakePrinters keiner;
+    zeige(navigation::Fangauswertung.key);
+    Fangauswertung &w = forms::form<Fangauswertung>();
+    ASSERT_TRUE(w.isVisible());
+    boxes.answer(forms::vbYes);
+    klickeKnopf(w.Toolbar1, "tbSuch");
+    ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+    ASSERT_EQ(spalte0(*w.tblFAusw), QStringList({"1", "2", "3", "4"}));
+    const struct
+    {
+        const char *name;
+        bool vorschau;
+        QStringList danach;
+    } wege[] = {
+        {"gleich gezeigt", false, {"1", "2", "3", "4", "5"}},
+        {"aus der Vorschau", true, {"1", "2", "3", "4", "5", "6"}},
+    };
+    for (const auto &weg : wege) {
+        SCOPED_TRACE(weg.name);
+        boxes.clear();
+        if (weg.vorschau) {
+            klickeKnopf(w.Toolbar1, "tbVorschau");
+            ASSERT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+            ASSERT_FALSE(w.isVisible()) << "the preview stands in its place";
+        }
+        apptest::klickeItem(navigation::Fangbuch.key);
+        Fangbuch &f = forms::form<Fangbuch>();
+        ASSERT_TRUE(f.isVisible());
+        tippe(f.cboFArt, "Hecht");
+        tippe(f.cboGName, "Baggersee");
+        tippe(f.txtMonNr, "05");
+        tippe(f.txtAnzahl, "1");
+        tippe(f.txtGewicht, "100");
+        QTest::keyClick(&f, Qt::Key_F3);
+        ASSERT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        ASSERT_EQ(zahl("SELECT MAX(FangNr) FROM Fang"), weg.danach.last().toLongLong());
+
+        apptest::klickeItem(navigation::Fangauswertung.key);
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        EXPECT_EQ(spalte0(*w.tblFAusw), weg.danach);
+        EXPECT_EQ(w.lblGefDS->text(), QString::number(weg.danach.size()));
+    }
+}
+
+// The row chosen in the evaluation belongs to the list it was chosen in: once the list is filled
+// anew, a right-click beside the rows offers to open no catch (the row at that place in the new
+// list is another catch).
+TEST_F(Hauptfenster, TheEvaluationsChosenRowGoesWithItsList)
+{
+    zeige(navigation::Fangauswertung.key);
+    Fangauswertung &w = forms::form<Fangauswertung>();
+    ASSERT_TRUE(w.isVisible());
+    boxes.answer(forms::vbYes);
+    klickeKnopf(w.Toolbar1, "tbSuch");
+    ASSERT_EQ(spalte0(*w.tblFAusw), QStringList({"1", "2", "3", "4"}));
+    QTableView *view = w.tblFAusw->view();
+    klicke(view->viewport(), view->visualRect(view->model()->index(1, 1)).center());
+    ASSERT_EQ(w.tblFAusw->text(1, 0), QString("2"));
+
+    aendereBasis(true, 1, QString()); // Zander and its catches 2 and 4
+    apptest::klickeItem(navigation::Fangauswertung.key);
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(spalte0(*w.tblFAusw), QStringList({"1", "3"}));
+
+    // A right-click as the mouse gives it: the press, then the context menu event.
+    const QPoint daneben(view->viewport()->width() / 2, view->viewport()->height() - 4);
+    ASSERT_FALSE(view->indexAt(daneben).isValid());
+    klicke(view->viewport(), daneben, false, Qt::RightButton);
+    QContextMenuEvent rechts(QContextMenuEvent::Mouse, daneben, view->viewport()->mapToGlobal(daneben));
+    QApplication::sendEvent(view->viewport(), &rechts);
+    QMenu *menue = forms::form<Main>().mnuKontMenu_FAusw;
+    EXPECT_FALSE(menue->isVisible()) << "offered to open catch 3, which was never chosen";
+    menue->hide();
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+}
+
+// Back from its print-out's preview, the stocking plan keeps its inputs and lists as they are,
+// yet follows a rename made meanwhile in the base data.
+TEST_F(Hauptfenster, TheStockingPlanFollowsTheBaseDataAlsoBackFromItsPreview)
+{
+    report::FakePrinters keiner;
+    sql("INSERT INTO Besatzung (BJahr, FNr, GNr, Zeit, Menge) VALUES (?1, 1, 1, 'Frühjahr', 12.5), "
+        "(?1, 2, 2, 'Herbst', 3)",
+        {jahr});
+    zeige(navigation::Besatzung.key);
+    Besatzung &plan = forms::form<Besatzung>();
+    ASSERT_TRUE(plan.isVisible());
+    ASSERT_EQ(zeilen(*plan.tblBList, {1, 2}), QStringList({"Hecht|Baggersee", "Zander|Altarm"}));
+
+    klickeKnopf(plan.Toolbar1, "tbVorschau");
+    ASSERT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    ASSERT_FALSE(plan.isVisible()) << "the preview stands in its place";
+    aendereBasis(true, 0, "Hecht XL");
+    aendereBasis(false, 1, "Altwasser");
+
+    apptest::klickeItem(navigation::Besatzung.key);
+    ASSERT_TRUE(plan.isVisible());
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(zeilen(*plan.tblBList, {0, 1, 2}), QStringList({"1|Hecht XL|Baggersee", "2|Zander|Altwasser"}));
+    EXPECT_EQ(plan.lblAnzahl->text(), QString("2"));
+}
+
+// An empty plan shown again after a change in the base data has no name to follow: it is not
+// loaded again, and no box says that it is empty.
+TEST_F(Hauptfenster, AnEmptyStockingPlanShownAgainAfterABaseDataChangeSaysNothing)
+{
+    zeige(navigation::Besatzung.key);
+    Besatzung &plan = forms::form<Besatzung>();
+    ASSERT_TRUE(plan.isVisible());
+    ASSERT_EQ(plan.tblBList->rowCount(), 0);
+    aendereBasis(true, 0, "Hecht XL");
+    apptest::klickeItem(navigation::Besatzung.key);
+    ASSERT_TRUE(plan.isVisible());
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(plan.tblBList->rowCount(), 0);
+    EXPECT_EQ(plan.lblAnzahl->text(), QString("0"));
+}
+
 TEST_F(Hauptfenster, TheStockingPlanRefusesAQuantityItCannotKeepExactly)
 {
     zeige(navigation::Besatzung.key);
@@ -356,7 +482,7 @@ TEST_F(Hauptfenster, TheStockingPlanRefusesAQuantityItCannotKeepExactly)
             EXPECT_EQ(w.tblBList->text(w.tblBList->rowCount() - 1, 4), QString(fall.menge));
         } else {
             ASSERT_EQ(boxes.count(), 1u);
-            EXPECT_EQ(boxes.last().text, Eingabefehler);
+            EXPECT_EQ(boxes.last().text, Eingabefehler + QStringLiteral("\n\r\n\rBitte prüfen: Menge"));
             EXPECT_EQ(w.txtMenge->text(), QString(fall.menge)); // kept for correction
         }
         EXPECT_EQ(w.lblAnzahl->text(), QString::number(w.tblBList->rowCount()));

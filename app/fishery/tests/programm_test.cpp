@@ -278,8 +278,9 @@ TEST_F(FischereiImProgramm, ControlCharactersInTheCatchNoteAndTheStockingTimeAre
             EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
             EXPECT_EQ(zahl("SELECT COUNT(*) FROM Besatzung WHERE Zeit = ?", {fall.text}), 1);
         } else {
+            // The stocking plan's box names the field as well.
             ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
-            EXPECT_EQ(boxes.last().text, Eingabefehler);
+            EXPECT_EQ(boxes.last().text, Eingabefehler + QStringLiteral("\n\r\n\rBitte prüfen: Zeitpunkt"));
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "core/modDruck.h"
 #include "dao/dao.h"
 #include "dao/oledate.h"
+#include "dao/testing/damaged_page.h"
 #include "forms/form.h"
 #include "forms/listgrid.h"
 #include "forms/services.h"
@@ -60,6 +61,8 @@ const QString Befreit = QStringLiteral(
     "Um eine Stundenverwaltung zu ermöglichen, müssen Sie erst den Status auf - nicht Befreit - setzen.\r\n"
     "Nähere Angaben dazu enthält die Online - Hilfe !");
 const QString Loeschfrage = QStringLiteral("ACHTUNG: Arbeitvorgang wirklich löschen ?");
+const QString ListeUnvollstaendig =
+    QStringLiteral("Die Liste ist nach einem Lesefehler unvollständig, Vorgang wird abgebrochen !");
 
 // Members at the start (required hours 20):
 //   1 Meier Hans, not exempt: 2024 entries of 12.5 and 10 hours, 2023 one of 5 hours
@@ -298,6 +301,26 @@ TEST_F(ArbeitTest, AFailedReadOfTheMemberIsReportedAndTakesNothingOver)
     EXPECT_TRUE(
         boxes.last().text.startsWith("Unvorhergesehener Fehler in Modul: modArbeit / Routine: UebernehmeKontakt !"));
     EXPECT_TRUE(f->lblKNr->text().isEmpty());
+}
+
+// Without the required hours there is no balance: both say so, and the sheet is not printed
+// with a figure that was never read.
+TEST_F(ArbeitTest, AFailedReadOfTheRequiredHoursLeavesTheBalanceUnknownAndPrintsNothing)
+{
+    report::FakePrinters drucker({"Büro"});
+    drucker.pdfPath = home.filePath("blatt.pdf");
+    db().Execute("ALTER TABLE System RENAME TO SystemAlt");
+    ASSERT_TRUE(modArbeit::UebernehmeKontakt(1, "Hans", "Meier"));
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_TRUE(
+        boxes.last().text.startsWith("Unvorhergesehener Fehler in Modul: modArbeit / Routine: ErmittlePflichtStd !"));
+    EXPECT_EQ(f->tblArbStd->rowCount(), 2);
+    EXPECT_EQ(summen(), QStringList({"22,50", "unvollständig", "unvollständig"}));
+    boxes.clear();
+    knopf("tbDruck");
+    EXPECT_EQ(drucker.printed, 0);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().text, ListeUnvollstaendig);
 }
 
 TEST_F(ArbeitTest, BookChangeAndDeleteAnEntryWithTheSumsFollowing)
@@ -859,6 +882,87 @@ protected:
     QString suchText = QStringLiteral("Alb");
     QString getippt;
 };
+
+// Albers with 1,000 entries of 1.5 hours more in the current year, and a page of table Arbeit in
+// the middle of the file overwritten: the read of her entries breaks off in the middle.
+class ArbeitBeschaedigt : public ArbeitImProgramm
+{
+protected:
+    void SetUp() override
+    {
+        MitglListTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql("UPDATE System SET FJahr = ?", {jahr});
+        sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+            "INSERT INTO Arbeit (KNr, Jahr, Datum, ArbStd, Notiz) SELECT 1, ?, 0, 1.5, 'Uferpflege ' || i FROM n",
+            {jahr});
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QStringLiteral("Arbeit")), 0);
+        waehleInDerSucheAlbers();
+        meldeAn(QStringLiteral("Verwalter"), QStringLiteral("angeln"), QSize(1400, 1000), QStringLiteral("Kontakte"));
+        boxes.clear();
+    }
+};
+
+} // namespace
+
+// The failed read is told once; the rows read before it stay, but no sum or balance is made of
+// them, and neither the print-out nor the preview passes them off as the member's year.
+TEST_F(ArbeitBeschaedigt, AFailedReadOfTheEntriesShowsNoSumOrBalanceAndPrintsNothing)
+{
+    report::FakePrinters drucker({"Büro"});
+    drucker.pdfPath = home.filePath("blatt.pdf");
+    apptest::klickeItem(QStringLiteral("Arbeit"));
+    QApplication::processEvents();
+    Arbeit &f = workhours::ArbeitFenster();
+    ASSERT_EQ(f.lblKNr->text(), QString("1")) << texte(boxes);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(boxes.last().text, QString("Unvorhergesehener Fehler in Modul: modArbeit / Routine: loadTblArbeit !\n\r"
+                                         "Beschreibung: Unerkanntes Datenbankformat."));
+    const int zeilen = f.tblArbStd->rowCount();
+    EXPECT_GT(zeilen, 2);
+    EXPECT_LT(zeilen, 1002);
+    const auto summen = [&] { return QStringList{f.lblGesStd->text(), f.lblPflStd->text(), f.lblErgStd->text()}; };
+    EXPECT_EQ(summen(), QStringList({"unvollständig", "20,00", "unvollständig"}));
+    QApplication::processEvents();
+    EXPECT_EQ(apptest::verdeckt(f), std::vector<std::string>{}) << "the word shows whole";
+
+    for (const char *key : {"tbDruck", "tbVorschau"}) {
+        SCOPED_TRACE(key);
+        boxes.clear();
+        klickeKnopf(QString::fromLatin1(key), &f);
+        ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+        EXPECT_EQ(boxes.last().text, ListeUnvollstaendig);
+        EXPECT_EQ(drucker.printed, 0);
+        QWidget *vorschau = modArbeit::rpt_ArbListe().window();
+        EXPECT_FALSE(vorschau && vorschau->isVisible());
+    }
+
+    // The year before, read whole: its figures and its sheet again; back in the damaged year, the
+    // one box again and no figures.
+    const auto waehleJahr = [&](Qt::Key taste, int j) {
+        boxes.clear();
+        f.cboArbJahr->setFocus();
+        QTest::keyClick(f.cboArbJahr, taste);
+        QApplication::processEvents();
+        ASSERT_EQ(f.cboArbJahr->currentText(), QString::number(j));
+    };
+    waehleJahr(Qt::Key_Up, jahr - 1);
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+    EXPECT_EQ(f.tblArbStd->rowCount(), 0);
+    EXPECT_EQ(summen(), QStringList({"0,00", "20,00", "-20,00"}));
+    klickeKnopf(QStringLiteral("tbDruck"), &f);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().text, QString("Keine Daten zum Drucken vorhanden, Vorgang wird abgebrochen !"));
+    waehleJahr(Qt::Key_Down, jahr);
+    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_EQ(f.tblArbStd->rowCount(), zeilen);
+    EXPECT_EQ(summen(), QStringList({"unvollständig", "20,00", "unvollständig"}));
+}
+
+namespace {
 
 // A user whose group has the work-hours right alone: the login shows the work-hours window first.
 class ArbeitAlsErstesFenster : public ArbeitImProgramm

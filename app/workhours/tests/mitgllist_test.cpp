@@ -10,9 +10,12 @@
 #include "contacts/Kontakt.h"
 #include "contacts/KontaktUebers.h"
 #include "core/Main.h"
+#include "core/System.h"
 #include "core/modMain.h"
+#include "core/modStart.h"
 
 #include "dao/oledate.h"
+#include "dao/testing/damaged_page.h"
 #include "pdftext/pdftext.h"
 #include "report/fakeprinters.h"
 
@@ -439,6 +442,59 @@ TEST_F(MitglListe, NoMatchShowsTheMessageAndKeepsTheLayout)
     EXPECT_EQ(w.lblGefDS->text(), QString("0"));
     EXPECT_EQ(grid().rowCount(), 0);
     EXPECT_FALSE(grid().top().isColumnHidden(3)); // the address layout stays
+}
+
+// A list that cannot be read whole lists nobody: no member with a balance made of hours or required
+// hours that were not read, no count, and one box, never "no match".
+TEST_F(MitglListe, AFailedReadOfTheRequiredHoursListsNoFigures)
+{
+    // The settings grid was not filled at the start: the required hours come from their record.
+    forms::form<System>().tblSystem->clear();
+    sql("ALTER TABLE System RENAME TO SystemAlt");
+    arbeitsliste(QString::number(jahr));
+    suche();
+    ASSERT_EQ(boxes.count(), 2u) << texte(boxes);
+    EXPECT_TRUE(
+        boxes.last().text.startsWith("Unvorhergesehener Fehler in Modul: modArbeit / Routine: ErmittlePflichtStd !"))
+        << texte(boxes);
+    EXPECT_EQ(grid().rowCount(), 0);
+    EXPECT_EQ(liste().lblGefDS->text(), QString());
+}
+
+namespace {
+
+// 1,000 entries more of Albers, and a page of table Arbeit in the middle of the file overwritten:
+// the hours of the members after her cannot be read.
+class MitglListeBeschaedigt : public MitglListTest
+{
+protected:
+    void SetUp() override
+    {
+        MitglListTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+            "INSERT INTO Arbeit (KNr, Jahr, Datum, ArbStd, Notiz) SELECT 1, ?, 0, 1.5, 'Uferpflege ' || i FROM n",
+            {jahr});
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QStringLiteral("Arbeit")), 0);
+        starte();
+    }
+};
+
+} // namespace
+
+TEST_F(MitglListeBeschaedigt, AFailedReadOfTheHoursListsNoFiguresAndIsNoEmptyResult)
+{
+    MitglList &w = liste();
+    klicke(w.chkArbAnz);
+    suche();
+    ASSERT_EQ(boxes.count(), 2u) << texte(boxes);
+    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3343"));
+    EXPECT_TRUE(
+        boxes.last().text.startsWith("Unvorhergesehener Fehler in Modul: modMitglList / Routine: LadeAuswahl !"))
+        << texte(boxes);
+    EXPECT_EQ(grid().rowCount(), 0);
+    EXPECT_EQ(w.lblGefDS->text(), QString());
 }
 
 TEST_F(MitglListe, ACheckBoxEmptiesTheGridAndTheResetRestoresTheStart)

@@ -6,6 +6,9 @@
 #include "registry_fixture.h"
 #include "test_server.h"
 
+#include "common/testing/file_mode.h"
+#include "common/testing/file_rights.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +20,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using com::ComPtr;
 using com::Variant;
@@ -231,48 +235,111 @@ TEST_F(Activation, TheRegistrationToolSetsADamagedRegistryAsideAndStartsAfresh)
     }
 }
 
-// A folder where the registry file belongs is no damaged registry: the registration tool names
-// the path and says that a folder stands where the file belongs, touches nothing and loads no
-// library; the runtime reads it as a registry that cannot be read.
-TEST_F(Activation, TheRegistrationToolSaysThatAFolderStandsWhereTheRegistryBelongs)
+// A registry the runtime cannot read is no damaged registry: a folder, a named pipe (whose open
+// would wait for a writer for ever) where the file belongs, or a file the user may not read. The
+// registration tool names the path, says in German what is wrong and what helps, touches nothing
+// and loads no library; the runtime reads it as a registry that cannot be read, with the same
+// words.
+TEST_F(Activation, TheRegistrationToolNamesARegistryItCannotReadAndWhatHelps)
 {
     const QString datei = com::reg::filePath();
+    enum class Art { Ordner, Pipe, OhneLeserecht };
     const struct
     {
         const char *name;
-        const char *inhalt; // a file in the folder, or none
-    } cases[] = {{"empty folder", nullptr}, {"folder with a file", "notiz.txt"}};
+        Art art;
+        const char *inhalt; // a file in the folder, the file's text
+        QStringList worte;
+    } cases[] = {
+        {"empty folder", Art::Ordner, nullptr, {"Die Komponentenregistrierung %1 ist ein Ordner", "eine Datei"}},
+        {"folder with a file",
+         Art::Ordner,
+         "notiz.txt",
+         {"Die Komponentenregistrierung %1 ist ein Ordner", "Bitte benennen Sie den Ordner um"}},
+        {"named pipe",
+         Art::Pipe,
+         nullptr,
+         {"Die Komponentenregistrierung %1 ist eine benannte Pipe; an dieser Stelle muss eine Datei liegen.",
+          "Bitte benennen Sie die Pipe um oder setzen Sie TORVANA_REGISTRY auf eine Datei."}},
+        {"file without the right to read it",
+         Art::OhneLeserecht,
+         "[HKEY_CLASSES_ROOT\\A]\n",
+         {"Die Komponentenregistrierung %1 kann nicht gelesen werden: Ihr Benutzer hat keine Leserechte darauf.",
+          "Bitte geben Sie Ihrem Benutzer Lese- und Schreibrechte auf die Datei und ihren Ordner (als ihr "
+          "Eigentümer: chmod u+rw %1)"}},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(datei);
         QDir(datei).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(datei));
-        if (c.inhalt) {
-            QFile f(datei + "/" + c.inhalt);
+        switch (c.art) {
+        case Art::Ordner:
+            ASSERT_TRUE(QDir().mkpath(datei));
+            if (c.inhalt) {
+                QFile f(datei + "/" + c.inhalt);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("bleibt");
+            }
+            break;
+        case Art::Pipe: ASSERT_EQ(::mkfifo(QFile::encodeName(datei).constData(), 0600), 0); break;
+        case Art::OhneLeserecht: {
+            QFile f(datei);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("bleibt");
+            f.write(c.inhalt);
+            f.close();
+            ASSERT_TRUE(f.setPermissions({}));
+            break;
         }
-        QString warum;
-        EXPECT_EQ(com::reg::status(&warum), ERROR_CANTREAD);
-        EXPECT_FALSE(warum.contains(QStringLiteral("directory"))) << warum.toStdString();
-
+        }
         QProcess p;
+        // Bound by the file's rights, as every user but root is.
+        p.setChildProcessModifier([] { vbtest::FileRightsApplyForGood(); });
         p.start(QStringLiteral(TV_REGSVR), {QStringLiteral(TV_TEST_SERVER)});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        const bool fertig = p.waitForFinished(30000);
+        if (!fertig) {
+            p.kill();
+            p.waitForFinished();
+        }
+        ASSERT_TRUE(fertig) << "regsvr waits for the registry";
         const QString out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "no crash";
         EXPECT_EQ(p.exitCode(), 1) << out.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("Die Komponentenregistrierung %1 ist ein Ordner").arg(datei)))
-            << out.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("eine Datei"))) << out.toStdString();
-        EXPECT_FALSE(out.contains(QStringLiteral("beschädigt"))) << out.toStdString();
-        EXPECT_FALSE(out.contains(QStringLiteral("Registrierung erfolgreich"))) << out.toStdString();
-        EXPECT_TRUE(QFileInfo(datei).isDir()) << "the folder stays where it is";
+
+        QString warum;
+        QString text;
+        {
+            const vbtest::FileRightsApply alsBenutzer;
+            EXPECT_EQ(com::reg::status(&warum), ERROR_CANTREAD);
+            text = com::reg::readError();
+        }
+        EXPECT_FALSE(warum.contains(QStringLiteral("directory")) || warum.contains(QStringLiteral("denied")))
+            << warum.toStdString();
+
+        for (QString wort : c.worte) {
+            wort.replace(QStringLiteral("%1"), datei);
+            EXPECT_TRUE(out.contains(wort)) << out.toStdString();
+            EXPECT_TRUE(text.contains(wort)) << text.toStdString();
+        }
+        EXPECT_TRUE(out.contains(text + " Rufen Sie danach regsvr erneut auf.")) << out.toStdString();
+        for (const char *nicht : {"beschädigt", "Registrierung erfolgreich", "denied", "directory"}) {
+            EXPECT_FALSE(out.contains(QString::fromUtf8(nicht))) << out.toStdString();
+        }
         EXPECT_FALSE(QFileInfo::exists(datei + ".beschaedigt"));
-        if (c.inhalt) {
+        const QFileInfo danach(datei);
+        EXPECT_EQ(danach.isDir(), c.art == Art::Ordner) << "it stays where it is";
+        EXPECT_EQ(danach.isFile(), c.art == Art::OhneLeserecht);
+        if (c.art == Art::Ordner && c.inhalt) {
             EXPECT_TRUE(QFileInfo::exists(datei + "/" + c.inhalt));
         }
+        if (c.art == Art::OhneLeserecht) {
+            EXPECT_EQ(vbtest::fileMode(datei), 0);
+            ASSERT_TRUE(QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QFile f(datei);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray(c.inhalt)) << "nothing written";
+        }
     }
+    QFile::remove(datei);
     QDir(datei).removeRecursively();
     EXPECT_EQ(com::reg::status(), ERROR_SUCCESS);
 }

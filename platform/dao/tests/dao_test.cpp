@@ -123,6 +123,67 @@ TEST_F(DaoTest, OpenTellsMissingWrongPasswordAndForeignFilesApart)
               3343);
 }
 
+// A database opened read-only says so, and every way of writing is refused with 3027 and leaves
+// the file as it was; opened for writing, it says that it can write.
+TEST_F(DaoTest, ADatabaseOpenedReadOnlyTellsSoAndRefusesEveryWrite)
+{
+    const qlonglong g = addGroup(QStringLiteral("Alt"));
+    EXPECT_TRUE(db.Updatable());
+    db.Close();
+    EXPECT_EQ(errorNumber([&] { db.Updatable(); }), 3420);
+    const auto inhalt = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray vorher = inhalt();
+
+    dao::Database lesend = ws().OpenDatabase(path, false, true, kConnect);
+    EXPECT_FALSE(lesend.Updatable());
+    const struct
+    {
+        const char *name;
+        std::function<void()> schreibe;
+    } wege[] = {
+        {"Execute", [&] { lesend.Execute("UPDATE Gruppe SET GName = 'Neu'"); }},
+        {"AddNew",
+         [&] {
+             dao::Recordset rs = lesend.OpenRecordset("Gruppe", dao::dbOpenTable);
+             rs.AddNew();
+             rs("GName") = QStringLiteral("Neu");
+             rs.Update();
+         }},
+        {"Edit",
+         [&] {
+             dao::Recordset rs = lesend.SeekKey("Gruppe", g);
+             rs.Edit();
+             rs("GName") = QStringLiteral("Neu");
+             rs.Update();
+         }},
+        {"Delete", [&] { lesend.SeekKey("Gruppe", g).Delete(); }},
+        {"in a transaction",
+         [&] {
+             ws().BeginTrans();
+             try {
+                 lesend.Execute("DELETE FROM Gruppe");
+             } catch (...) {
+                 ws().Rollback();
+                 throw;
+             }
+             ws().CommitTrans();
+         }},
+    };
+    for (const auto &weg : wege) {
+        SCOPED_TRACE(weg.name);
+        EXPECT_EQ(errorNumber(weg.schreibe), 3027);
+    }
+    dao::Recordset rs = lesend.OpenRecordset("SELECT GName FROM Gruppe", dao::dbOpenDynaset);
+    EXPECT_EQ(rs(0).Value().toString(), QString("Alt"));
+    rs.Close();
+    lesend.Close();
+    EXPECT_EQ(inhalt(), vorher);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+}
+
 TEST_F(DaoTest, CreateRefusesAnExistingFile)
 {
     EXPECT_EQ(errorNumber([&] { ws().CreateDatabase(path, kConnect); }), 3204);

@@ -3,6 +3,7 @@
 #include "office/office.h"
 
 #include "common/testing/file_mode.h"
+#include "common/testing/file_rights.h"
 #include "common/vberror.h"
 
 #include <QDir>
@@ -13,42 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 using office::DelimitedFile;
 
 namespace {
-
-// While it lives, the calling thread is bound by file permissions even when it runs as root:
-// the capabilities that override them leave its effective set and come back afterwards.
-class FileRightsApply
-{
-public:
-    FileRightsApply()
-    {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        header_.pid = 0;
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~FileRightsApply()
-    {
-        if (active_)
-            syscall(SYS_capset, &header_, saved_);
-    }
-    FileRightsApply(const FileRightsApply &) = delete;
-    FileRightsApply &operator=(const FileRightsApply &) = delete;
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -198,7 +166,7 @@ TEST(DelimitedFile, ReadOnlyFolderIsReportedAndTheOldFileStays)
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     {
-        const FileRightsApply asAnyUser;
+        const vbtest::FileRightsApply asAnyUser;
         DelimitedFile f(path);
         try {
             f.open();
