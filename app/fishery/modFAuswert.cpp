@@ -1,6 +1,5 @@
 #include "fishery/modFAuswert.h"
 #include "fishery/Fangauswertung.h"
-#include "fishery/modFangbuch.h"
 
 #include "core/modGVar.h"
 #include "core/modRun.h"
