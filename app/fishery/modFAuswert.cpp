@@ -155,7 +155,7 @@ qlonglong schluesselVon(const QComboBox &cbo)
     return key;
 }
 
-// Whether the species or water chosen in cbo is still in the base data (sql: its key by its key);
+// Whether the species or water chosen in cbo is still in the base data (sql reads its key back);
 // fehler when the look-up failed (its box has told).
 bool nochDa(const QComboBox &cbo, dao::Sql sql, bool &fehler)
 {
