@@ -103,30 +103,36 @@ void SuchKont::Form_Activate()
 void SuchKont::FuelleKategorien()
 {
     const int aufruf = gv().intSuchAufruf;
-    const QString vorher =
-        aufruf == gefuelltFuer_ && cboKatego->currentIndex() >= 0 ? cboKatego->currentText() : QString();
+    // The entry chosen before, by its key ("Alle" stands first, with none).
+    const int vorherIndex = aufruf == gefuelltFuer_ ? cboKatego->currentIndex() : -1;
+    const qint32 vorher = vorherIndex >= 0 ? modRun::GewaehlterSchluessel(*cboKatego) : 0;
     QStringList namen;
+    QList<qint32> schluessel;
     if (aufruf == 1) {
         namen = {Aktiv, Passiv};
+        schluessel = {1, 2};
     } else if (aufruf == 0) {
         forms::ComboBox alle;
         modStart::loadcboKatego(alle);
-        for (int i = 0; i < alle.count(); ++i)
+        namen << Alle;
+        schluessel << 0;
+        for (int i = 0; i < alle.count(); ++i) {
             namen << alle.itemText(i);
-        namen.prepend(Alle);
+            schluessel << qint32(alle.itemData(i).toLongLong());
+        }
     }
     bool gleich = namen.size() == cboKatego->count();
     for (int i = 0; gleich && i < namen.size(); ++i)
-        gleich = cboKatego->itemText(i) == namen[i];
+        gleich = cboKatego->itemText(i) == namen[i] && cboKatego->itemData(i).toLongLong() == schluessel[i];
     if (!gleich) {
         cboKatego->clear();
-        cboKatego->addItems(namen);
+        for (int i = 0; i < namen.size(); ++i)
+            cboKatego->addItem(namen[i], schluessel[i]);
     }
-    const QString wahl = !vorher.isEmpty() && namen.contains(vorher) ? vorher
-                         : aufruf == 1                               ? Aktiv
-                         : aufruf == 0                               ? Alle
-                                                                     : QString();
-    cboKatego->setCurrentIndex(wahl.isEmpty() ? -1 : int(namen.indexOf(wahl)));
+    int wahl = aufruf == 1 || aufruf == 0 ? 0 : -1; // "Mitglieder (aktiv)" or "Alle"
+    if (vorher != 0 && schluessel.contains(vorher))
+        wahl = int(schluessel.indexOf(vorher));
+    cboKatego->setCurrentIndex(wahl);
     gefuelltFuer_ = aufruf;
 }
 
@@ -142,11 +148,11 @@ void SuchKont::cmdSuch_Click()
     qint32 kategoNr = 0;
     if (!(gv().intSuchAufruf == 0 && cboKatego->currentIndex() == 0)) {
         bool fehler = false;
-        kategoNr = modKontakt::ErmittleKategoNr(cboKatego->currentText(), &fehler);
+        kategoNr = modKontakt::GewaehlteKategoNr(*cboKatego, &fehler);
         if (fehler)
             return; // the lookup's error box has told; the input is not to blame
         if (kategoNr == 0) {
-            // The category is gone (or its name is not unique): no search across all instead.
+            // The category is gone: no search across all instead.
             modRun::ZeigeEingabeFehler();
             return;
         }

@@ -108,10 +108,11 @@ bool darfSchreiben()
 
 void fuelleCombo(QComboBox &cbo)
 {
-    const QString vorher = cbo.currentIndex() >= 0 ? cbo.currentText() : QString();
+    // The category chosen stays chosen by its key, under its new name after a rename.
+    const qint32 vorher = modRun::GewaehlterSchluessel(cbo);
     modStart::loadcboKatego(cbo);
-    if (!vorher.isEmpty() && cbo.currentText() != vorher)
-        cbo.setCurrentIndex(cbo.findText(vorher, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    if (vorher != 0 && modRun::GewaehlterSchluessel(cbo) != vorher)
+        modRun::WaehleSchluessel(cbo, vorher);
 }
 
 // The write of a change to category nr, in one transaction: its record is sought and handed to

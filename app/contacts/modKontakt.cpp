@@ -79,9 +79,9 @@ modRun::Pruefung leseEingabe(const Kontakt &k, Eingabe &e, QStringList &falsch)
             falsch << QString::fromUtf8(titel);
     };
     e.kategoName = k.cboKatego->currentText();
-    if (!e.kategoName.isEmpty()) {
+    {
         bool fehler = false;
-        e.kategoNr = ErmittleKategoNr(e.kategoName, &fehler);
+        e.kategoNr = GewaehlteKategoNr(*k.cboKatego, &fehler);
         if (fehler)
             return Pruefung::Fehler;
     }
@@ -719,8 +719,8 @@ void loadKontakt(const forms::ListGrid &liste, int row, int column)
     Kontakt &k = forms::form<Kontakt>();
     t.step([&] { k.lblKNr->setText(rs("KNr").Value().toString()); });
     t.step([&] {
-        const QString name = ErmittleKategoName(static_cast<qint32>(rs("KategoNr").Value().toLongLong()));
-        k.cboKatego->setCurrentIndex(k.cboKatego->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        // By key: saved unchanged, the contact stays in its category whatever its name.
+        modRun::WaehleSchluessel(*k.cboKatego, static_cast<qint32>(rs("KategoNr").Value().toLongLong()));
     });
     const struct
     {
@@ -846,6 +846,17 @@ QString ErmittleKategoName(qint32 nr)
 {
     return modRun::einWert<QString>(Modul, QStringLiteral("ErmittleKategoName"),
                                     "SELECT Kategorie FROM Katego WHERE KategoNr = ?", nr, QString());
+}
+
+qint32 GewaehlteKategoNr(const QComboBox &cbo, bool *fehler)
+{
+    const qint32 nr = modRun::GewaehlterSchluessel(cbo);
+    if (fehler)
+        *fehler = false;
+    if (nr == 0)
+        return 0;
+    return modRun::einWert<qint32>(Modul, QStringLiteral("GewaehlteKategoNr"),
+                                   "SELECT KategoNr FROM Katego WHERE KategoNr = ?", nr, 0, fehler);
 }
 
 void LeereKontaktFelder()

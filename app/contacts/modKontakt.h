@@ -25,6 +25,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+class QComboBox;
+
 namespace forms {
 class ListGrid;
 }
@@ -85,6 +87,9 @@ bool LoescheKontakt();
 qint32 ErmittleKategoNr(const QString &name, bool *fehler = nullptr);
 // The name of the category with this number; "" when there is none.
 QString ErmittleKategoName(qint32 nr);
+// The category chosen in the list of cbo, by the entry's key: the key while that category is
+// still there, 0 when it is gone or no entry is chosen. fehler as for ErmittleKategoNr.
+qint32 GewaehlteKategoNr(const QComboBox &cbo, bool *fehler = nullptr);
 // Empties the editor's fields (the youth-group box keeps its value) and puts the focus on the
 // category box.
 void LeereKontaktFelder();

@@ -292,15 +292,15 @@ void loadTblZugriff()
 void loadcboBG(QComboBox &cbo)
 {
     const forms::ListGrid &grid = *fenster().tblZugriff;
+    const qint32 gewaehlt = modRun::GewaehlterSchluessel(cbo);
     const QString getippt = cbo.currentText();
     const int anzahl = grid.rowCount();
     cbo.clear();
     for (int r = 0; r < anzahl; ++r)
-        cbo.addItem(grid.text(r, 1));
-    // A list filled from code has no entry chosen.
-    cbo.setCurrentIndex(-1);
-    if (cbo.isEditable())
-        cbo.setEditText(getippt);
+        cbo.addItem(grid.text(r, 1), grid.text(r, 0).toLongLong());
+    // A list filled from code has no entry chosen, unless one was chosen before: a loaded user
+    // keeps his group when the administrator comes back from the groups tab.
+    modRun::WaehleSchluessel(cbo, gewaehlt, getippt);
 }
 
 } // namespace modStart
@@ -343,12 +343,24 @@ QString ErmittleGName(qint32 nr)
     return name;
 }
 
+namespace {
+
+// The group the list shows: the key of the group chosen from the list (a loaded user's own, or
+// the one the administrator picked), else the group of the name typed, by ErmittleGNr.
+qint32 gewaehlteGruppe(const Benutzer &b)
+{
+    const qint32 gnr = modRun::GewaehlterSchluessel(*b.cboBG);
+    return gnr != 0 ? gnr : ErmittleGNr(modRun::Name(b.cboBG->currentText()));
+}
+
+} // namespace
+
 bool SpeicherBenutzer()
 {
     Benutzer &b = fenster();
     const QString name = modRun::Name(b.txtBenutzer->text());
     const QString passwort = b.txtPassw->text();
-    const qint32 gnr = ErmittleGNr(modRun::Name(b.cboBG->currentText()));
+    const qint32 gnr = gewaehlteGruppe(b);
     if (gnr == 0) {
         leere(b, true, true);
         return true;
@@ -457,12 +469,19 @@ void loadBAuswahl(int row, int col)
     const forms::ListGrid &grid = *b.tblBenutzer;
     if (row < 0 || row >= grid.rowCount())
         return;
+    // The user's group by its key: saved unchanged, he stays in it whatever its name.
+    bool fehler = false;
+    const qint32 gnr =
+        modRun::einWert<qint32>(Modul, QStringLiteral("loadBAuswahl"), "SELECT GNr FROM Benutzer WHERE BNr = ?",
+                                grid.text(row, 0).toLongLong(), 0, &fehler);
+    if (fehler)
+        return; // the box has told; nothing is loaded that a save could take for his group
     b.lblBNr->setText(grid.text(row, 0));
     b.txtBenutzer->setText(grid.text(row, 1));
     // Both boxes hold the stored password, so that an unchanged one passes the confirmation.
     b.txtPassw->setText(grid.text(row, 2));
     b.txtPasswBest->setText(grid.text(row, 2));
-    b.cboBG->setEditText(grid.text(row, 3));
+    modRun::WaehleSchluessel(*b.cboBG, gnr, grid.text(row, 3));
 }
 
 void loadBGAuswahl(int row, int col)
@@ -483,7 +502,7 @@ bool UpdateBenutzer(int row)
     const qlonglong key = forms::labelNumber(*b.lblBNr);
     const QString name = modRun::Name(b.txtBenutzer->text());
     const QString passwort = b.txtPassw->text();
-    const qint32 gnr = ErmittleGNr(modRun::Name(b.cboBG->currentText()));
+    const qint32 gnr = gewaehlteGruppe(b);
     if (gnr == 0) {
         // The stored user and its grid row stay as they were.
         leere(b, true, true);

@@ -8,7 +8,8 @@
 // renamed in the users grid too.
 //
 // Names are unique: a user name exactly (login compares it exactly), a group name as the
-// database compares it (without regard to case), since a user's group is looked up by name.
+// database compares it (without regard to case), since a group typed for a user is looked up by
+// name. A group chosen from the list (a loaded user's own included) is stored by its key.
 // Three changes are refused with a message, each leaving database and grids as they were:
 // deleting the logged-in user or the group he belongs to, and any change after which no user
 // would hold the right Benutzerverwaltung any more (nobody could administer the club then).
@@ -43,7 +44,8 @@ void LadeZugriff(int row);
 // moving the focus.
 void LeereBVFelder();
 void LeereAlleBVFelder();
-// Fill the entry fields from a grid row (the column is not used).
+// Fill the entry fields from a grid row (the column is not used); a user's group is chosen in
+// the list by the key stored with him.
 void loadBAuswahl(int row, int col);
 void loadBGAuswahl(int row, int col);
 // Rewrite the user (group) whose number the number label shows; row is the grid row it was

@@ -8,6 +8,7 @@
 #include "forms/services.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -312,6 +313,22 @@ bool IstName(const QString &text)
 QString Name(const QString &text)
 {
     return text.trimmed();
+}
+
+qint32 GewaehlterSchluessel(const QComboBox &cbo)
+{
+    const int i = cbo.currentIndex();
+    if (i < 0 || cbo.currentText() != cbo.itemText(i))
+        return 0;
+    return qint32(cbo.itemData(i).toLongLong());
+}
+
+void WaehleSchluessel(QComboBox &cbo, qint32 key, const QString &text)
+{
+    const int i = key != 0 ? cbo.findData(qlonglong(key)) : -1;
+    cbo.setCurrentIndex(i);
+    if (i < 0 && cbo.isEditable())
+        cbo.setEditText(text);
 }
 
 bool IstFeldtext(QStringView text, bool mehrzeilig)

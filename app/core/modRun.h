@@ -13,6 +13,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
@@ -99,6 +100,17 @@ QString Name(const QString &text);
 // shell, a tab, a line break, ...) and without half a character (a surrogate without its
 // partner). A multi-line field (mehrzeilig) keeps its line breaks and tabs.
 bool IstFeldtext(QStringView text, bool mehrzeilig = false);
+
+// ---- lists of named records
+// The lists of groups, categories, fish species and waters carry each record's key as the
+// entry's data: a choice is stored by its key, never looked up again by its text, so that a
+// name stored with blanks around it or two names that compare alike keep their own record.
+// The key of the entry the box shows: its chosen entry's, as long as the box shows that entry's
+// text (a text typed over it in an editable box is no choice); 0 otherwise.
+qint32 GewaehlterSchluessel(const QComboBox &cbo);
+// Chooses the entry of key. Without one, an editable box shows text (typed, as it were) and a
+// pick list none.
+void WaehleSchluessel(QComboBox &cbo, qint32 key, const QString &text = QString());
 
 // ---- list grids
 // White background, black text, grid lines: the look of every list grid.

@@ -202,8 +202,9 @@ void loadTblFList(QProgressBar *pb);
 // nullptr when none is registered.
 forms::ListGrid *FangListe();
 
-// Empties the combo box and adds the names of the base-data grid (column 1), top to bottom.
-// Creates the base-data window when it does not exist yet.
+// Empties the combo box and adds the names of the base-data grid (column 1), top to bottom, each
+// with its key (column 0) as the entry's data. Creates the base-data window when it does not
+// exist yet.
 void loadcboFArt(QComboBox &cbo);
 void loadcboGName(QComboBox &cbo);
 
@@ -228,9 +229,10 @@ void loadTblBList();
 
 // Sets up the contact overview (its set-up is registered by the contact area).
 void loadTblKUebers();
-// Refills the combo with the category names of the category grid (without the suffix) unless it
-// holds exactly those names already, in that order (a renamed category never keeps its old name
-// in a combo). A refilled combo has no current entry; one left as it was keeps its entry.
+// Refills the combo with the category names of the category grid (without the suffix), each with
+// its key as the entry's data, unless it holds exactly those entries already, in that order (a
+// renamed category never keeps its old name in a combo). A refilled combo has no current entry;
+// one left as it was keeps its entry.
 void loadcboKatego(QComboBox &cbo);
 
 // ---- system parameters ------------------------------------------------------------------------
@@ -247,8 +249,9 @@ void loadTblSystem();
 // does not exist yet.
 void loadTblBenutzer();
 void loadTblZugriff();
-// Replaces the combo's list with the group names of the groups grid, in grid order; what is
-// typed in the combo stays.
+// Replaces the combo's list with the group names of the groups grid, in grid order, each with its
+// key as the entry's data. A chosen group stays chosen (under its name now); a text typed in the
+// combo stays.
 void loadcboBG(QComboBox &cbo);
 
 } // namespace modStart

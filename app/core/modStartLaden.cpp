@@ -48,7 +48,7 @@ void fuelleCombo(const forms::ListGrid &grid, QComboBox &cbo)
     const int anzahl = grid.rowCount();
     cbo.clear();
     for (int r = 0; r < anzahl; ++r)
-        cbo.addItem(grid.text(r, 1));
+        cbo.addItem(grid.text(r, 1), grid.text(r, 0).toLongLong());
 }
 
 } // namespace

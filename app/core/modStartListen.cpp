@@ -116,6 +116,7 @@ void loadcboKatego(QComboBox &cbo)
 {
     const forms::ListGrid *tbl = KategoListe();
     QStringList namen;
+    QList<qlonglong> schluessel;
     for (int i = 0; tbl && i < tbl->top().rowCount(); ++i) {
         QString name = tbl->top().text(i, 1);
         if (name == Aktiv + Suffix)
@@ -123,14 +124,16 @@ void loadcboKatego(QComboBox &cbo)
         else if (name == Passiv + Suffix)
             name = Passiv;
         namen << name;
+        schluessel << tbl->top().text(i, 0).toLongLong();
     }
     bool gleich = namen.size() == cbo.count();
     for (int i = 0; gleich && i < namen.size(); ++i)
-        gleich = cbo.itemText(i) == namen[i];
+        gleich = cbo.itemText(i) == namen[i] && cbo.itemData(i).toLongLong() == schluessel[i];
     if (gleich)
         return;
     cbo.clear();
-    cbo.addItems(namen);
+    for (int i = 0; i < namen.size(); ++i)
+        cbo.addItem(namen[i], schluessel[i]);
 }
 
 } // namespace modStart

@@ -48,13 +48,19 @@ Pruefung leseEingabe(const Besatzung &w, Eingabe &e, QStringList &falsch)
         falsch << QStringLiteral("Besatz - Plan f. Jahr");
     bool fehler = false;
     const QString fisch = w.cboFArt->currentText();
-    e.fNr = fisch.isEmpty() ? 0 : modFangbuch::ErmittleFischNr(fisch, &fehler);
+    if (const auto wahl = modFangbuch::GewaehlteFischNr(*w.cboFArt, &fehler))
+        e.fNr = *wahl;
+    else
+        e.fNr = fisch.isEmpty() ? 0 : modFangbuch::ErmittleFischNr(fisch, &fehler);
     if (fehler)
         return Pruefung::Fehler;
     if (e.fNr == 0)
         falsch << QStringLiteral("Fischart");
     const QString gewaesser = w.cboGName->currentText();
-    e.gNr = gewaesser.isEmpty() ? 0 : modFangbuch::ErmittleGewaesserNr(gewaesser, &fehler);
+    if (const auto wahl = modFangbuch::GewaehlteGewaesserNr(*w.cboGName, &fehler))
+        e.gNr = *wahl;
+    else
+        e.gNr = gewaesser.isEmpty() ? 0 : modFangbuch::ErmittleGewaesserNr(gewaesser, &fehler);
     if (fehler)
         return Pruefung::Fehler;
     if (e.gNr == 0)
@@ -199,7 +205,7 @@ void loadEintrag(const forms::ListGrid &grid, int row)
         // An entry whose species or water has gone loads with that name empty, so that it
         // can still be changed or deleted.
         dao::Recordset rs =
-            gv().dbDaten.OpenRecordset("SELECT b.BNr, f.FName, g.GName, b.Zeit, b.Menge FROM Besatzung b "
+            gv().dbDaten.OpenRecordset("SELECT b.BNr, f.FName, g.GName, b.Zeit, b.Menge, b.FNr, b.GNr FROM Besatzung b "
                                        "LEFT JOIN Fisch f ON f.FNr = b.FNr LEFT JOIN Gewaesser g ON g.GNr = b.GNr "
                                        "WHERE b.BNr = ? AND b.BJahr = ?",
                                        dao::dbOpenDynaset, {nr, jahr});
@@ -209,8 +215,13 @@ void loadEintrag(const forms::ListGrid &grid, int row)
             return;
         }
         w.lblBNr->setText(rs("BNr").Value().toString());
-        w.cboFArt->setCurrentText(rs("FName").Value().toString());
-        w.cboGName->setCurrentText(rs("GName").Value().toString());
+        // Chosen by key: saved unchanged, the entry keeps its species and water. One that has gone
+        // is chosen by none.
+        const auto schluessel = [&](const char *spalte, const char *name) {
+            return rs(name).Value().isNull() ? 0 : qint32(rs(spalte).Value().toLongLong());
+        };
+        modRun::WaehleSchluessel(*w.cboFArt, schluessel("FNr", "FName"), rs("FName").Value().toString());
+        modRun::WaehleSchluessel(*w.cboGName, schluessel("GNr", "GName"), rs("GName").Value().toString());
         w.txtZeit->setText(rs("Zeit").Value().toString());
         w.txtMenge->setText(modRun::FormatZahl(rs("Menge").Value().toDouble()));
         rs.Close();

@@ -1,6 +1,5 @@
 #include "fishery/modFAuswert.h"
 #include "fishery/Fangauswertung.h"
-#include "fishery/modFangbuch.h"
 
 #include "core/modGVar.h"
 #include "core/modRun.h"
@@ -147,17 +146,21 @@ void haengeGrenzenAn(const Grenzen &g, bool gewicht, dao::SqlText &filter, QVari
     }
 }
 
-// The key of a species or water by its name (the collation folds case as the lookups do); a name
-// not in the base data cannot be a condition.
-qlonglong schluesselVon(dao::Sql sql, const QString &name)
+// The key of the species or water chosen in its list; none chosen cannot be a condition.
+qlonglong schluesselVon(const QComboBox &cbo)
 {
-    dao::Recordset rs = gv().dbDaten.OpenRecordset(sql, dao::dbOpenDynaset, {name});
-    const bool einer = rs.RecordCount() == 1;
-    const qlonglong key = einer ? rs(0).Value().toLongLong() : 0;
-    rs.Close();
-    if (!einer)
+    const qlonglong key = modRun::GewaehlterSchluessel(cbo);
+    if (key == 0)
         keinWert();
     return key;
+}
+
+// Whether the species or water chosen in cbo is still in the base data (sql reads its key back);
+// fehler when the look-up failed (its box has told).
+bool nochDa(const QComboBox &cbo, dao::Sql sql, bool &fehler)
+{
+    const qint32 key = modRun::GewaehlterSchluessel(cbo);
+    return key != 0 && modRun::einWert<qint32>(Modul, QStringLiteral("PruefeFangAuswahl"), sql, key, 0, &fehler) == key;
 }
 
 // The name of a species or water by its key; empty when it is gone.
@@ -241,12 +244,12 @@ Suche ErstelleFangFilter()
         werte << jahr;
     }
     if (an(FilterFischart)) {
-        suche.fNr = schluesselVon("SELECT FNr FROM Fisch WHERE FName = ?", w.cboFArt->currentText());
+        suche.fNr = schluesselVon(*w.cboFArt);
         filter += " AND fa.FischNr = ?";
         werte << suche.fNr;
     }
     if (an(FilterGewaesser)) {
-        suche.gNr = schluesselVon("SELECT GNr FROM Gewaesser WHERE GName = ?", w.cboGName->currentText());
+        suche.gNr = schluesselVon(*w.cboGName);
         filter += " AND fa.GNr = ?";
         werte << suche.gNr;
     }
@@ -266,15 +269,13 @@ modRun::Pruefung PruefeFangAuswahl()
     using modRun::Pruefung;
     Fangauswertung &w = forms::form<Fangauswertung>();
     bool fehler = false;
-    if (w.chkFArt->isChecked() &&
-        (w.cboFArt->currentText().isEmpty() || modFangbuch::ErmittleFischNr(w.cboFArt->currentText(), &fehler) == 0))
+    if (w.chkFArt->isChecked() && !nochDa(*w.cboFArt, "SELECT FNr FROM Fisch WHERE FNr = ?", fehler))
         return fehler ? Pruefung::Fehler : Pruefung::Ungueltig;
     if (w.chkArchiv->isChecked() && !ganzeZahl(w.cboFJahr->currentText()))
         return Pruefung::Ungueltig;
     if (w.chkFMonat->isChecked() && w.cboFMonat->findText(w.cboFMonat->currentText(), Qt::MatchExactly) < 0)
         return Pruefung::Ungueltig;
-    if (w.chkGName->isChecked() && (w.cboGName->currentText().isEmpty() ||
-                                    modFangbuch::ErmittleGewaesserNr(w.cboGName->currentText(), &fehler) == 0))
+    if (w.chkGName->isChecked() && !nochDa(*w.cboGName, "SELECT GNr FROM Gewaesser WHERE GNr = ?", fehler))
         return fehler ? Pruefung::Fehler : Pruefung::Ungueltig;
     if (w.chkGewicht->isChecked() && !grenzenVollstaendig(gewichtGrenzen(w)))
         return Pruefung::Ungueltig;

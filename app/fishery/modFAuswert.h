@@ -39,9 +39,10 @@ struct Suche
 };
 
 // The search of the switched-on filters, in the order year, species, water, month, number,
-// weight. The species and the water are bound by their key, so that the search still finds
-// their catches after a rename. A value that cannot be a condition (a year or number that is no
-// number, an operator not in the list, a species or water not in the base data) raises
+// weight. The species and the water are bound by the key of the entry chosen in their list, so
+// that the search still finds their catches after a rename, and a name stored with blanks around
+// it or one that compares like another finds its own. A value that cannot be a condition (a year
+// or number that is no number, an operator not in the list, no species or water chosen) raises
 // vb::Error 13.
 Suche ErstelleFangFilter();
 
@@ -49,8 +50,8 @@ Suche ErstelleFangFilter();
 // lower limit (operator and value) with an optional upper limit (an upper operator without a
 // value sets no bound, an upper value without an operator is incomplete); the years and
 // numbers whole numbers, the operators from the list, the species and water still in the
-// base data. Shows no message of its own; Fehler when a lookup of species or water failed (its
-// error box has told).
+// base data (by the key of the entry chosen). Shows no message of its own; Fehler when a lookup
+// of species or water failed (its error box has told).
 modRun::Pruefung PruefeFangAuswahl();
 
 // Runs the evaluation with the switched-on filters: fills tblFAusw with one row per catch

@@ -72,13 +72,19 @@ Pruefung leseEingabe(const Fangbuch &f, Eingabe &e, QStringList &falsch)
     // A lookup that fails (a database in use by another program) is no wrong input.
     bool fehler = false;
     const QString fisch = f.cboFArt->currentText();
-    e.fischNr = fisch.isEmpty() ? 0 : ErmittleFischNr(fisch, &fehler);
+    if (const auto wahl = GewaehlteFischNr(*f.cboFArt, &fehler))
+        e.fischNr = *wahl;
+    else
+        e.fischNr = fisch.isEmpty() ? 0 : ErmittleFischNr(fisch, &fehler);
     if (fehler)
         return Pruefung::Fehler;
     if (e.fischNr == 0)
         falsch << QStringLiteral("Fischart");
     const QString gewaesser = f.cboGName->currentText();
-    e.gNr = gewaesser.isEmpty() ? 0 : ErmittleGewaesserNr(gewaesser, &fehler);
+    if (const auto wahl = GewaehlteGewaesserNr(*f.cboGName, &fehler))
+        e.gNr = *wahl;
+    else
+        e.gNr = gewaesser.isEmpty() ? 0 : ErmittleGewaesserNr(gewaesser, &fehler);
     if (fehler)
         return Pruefung::Fehler;
     if (e.gNr == 0)
@@ -271,7 +277,8 @@ void loadFang(const forms::ListGrid &grid, int position)
         return;
     t.step([&] {
         dao::Recordset rs = gv().dbDaten.OpenRecordset(
-            "SELECT fa.FangNr, f.FName, g.GName, fa.FangJahr, fa.FangMonat, fa.Anzahl, fa.Gewicht, fa.Notiz "
+            "SELECT fa.FangNr, f.FName, g.GName, fa.FangJahr, fa.FangMonat, fa.Anzahl, fa.Gewicht, fa.Notiz, "
+            "fa.FischNr, fa.GNr "
             "FROM Fang fa, Fisch f, Gewaesser g WHERE fa.FangNr = ? AND fa.FischNr = f.FNr AND fa.GNr = g.GNr",
             dao::dbOpenDynaset, {nr});
         if (rs.RecordCount() != 1) {
@@ -284,8 +291,10 @@ void loadFang(const forms::ListGrid &grid, int position)
         // its own beside "Fangjahr:", and its row in the grid.
         f.ZeigeMonat(rs("FangJahr").Value().toInt(), monat);
         f.lblFNr->setText(rs("FangNr").Value().toString());
-        f.cboFArt->setCurrentText(rs("FName").Value().toString());
-        f.cboGName->setCurrentText(rs("GName").Value().toString());
+        // Chosen by key: saved unchanged, the catch keeps its species and water.
+        modRun::WaehleSchluessel(*f.cboFArt, qint32(rs("FischNr").Value().toLongLong()),
+                                 rs("FName").Value().toString());
+        modRun::WaehleSchluessel(*f.cboGName, qint32(rs("GNr").Value().toLongLong()), rs("GName").Value().toString());
         f.txtAnzahl->setText(rs("Anzahl").Value().toString());
         f.txtGewicht->setText(rs("Gewicht").Value().toString());
         f.txtNotiz->setText(rs("Notiz").Value().toString());
@@ -350,6 +359,24 @@ QString ErmittleGewaessername(qint32 nr)
 {
     return modRun::einWert<QString>(Modul, QStringLiteral("ErmittleGewaessername"),
                                     "SELECT GName FROM Gewaesser WHERE GNr = ?", nr, QString(), nullptr);
+}
+
+std::optional<qint32> GewaehlteFischNr(const QComboBox &cbo, bool *fehler)
+{
+    const qint32 nr = modRun::GewaehlterSchluessel(cbo);
+    if (nr == 0)
+        return std::nullopt;
+    return modRun::einWert<qint32>(Modul, QStringLiteral("GewaehlteFischNr"), "SELECT FNr FROM Fisch WHERE FNr = ?", nr,
+                                   0, fehler);
+}
+
+std::optional<qint32> GewaehlteGewaesserNr(const QComboBox &cbo, bool *fehler)
+{
+    const qint32 nr = modRun::GewaehlterSchluessel(cbo);
+    if (nr == 0)
+        return std::nullopt;
+    return modRun::einWert<qint32>(Modul, QStringLiteral("GewaehlteGewaesserNr"),
+                                   "SELECT GNr FROM Gewaesser WHERE GNr = ?", nr, 0, fehler);
 }
 
 bool FangbuchZugriff_Erlaubt()

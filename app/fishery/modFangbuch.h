@@ -11,6 +11,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
+class QComboBox;
+
 namespace forms {
 class ListGrid;
 }
@@ -50,6 +54,11 @@ qint32 ErmittleFischNr(const QString &name, bool *fehler = nullptr);
 QString ErmittleFischname(qint32 nr);
 qint32 ErmittleGewaesserNr(const QString &name, bool *fehler = nullptr);
 QString ErmittleGewaessername(qint32 nr);
+// The species (water) chosen in the list of cbo, by the entry's key, while the box still shows
+// that entry's text: the key, or 0 when the record has gone from the base data meanwhile.
+// Nothing when no entry is chosen: a name typed is looked up by name. fehler as above.
+std::optional<qint32> GewaehlteFischNr(const QComboBox &cbo, bool *fehler = nullptr);
+std::optional<qint32> GewaehlteGewaesserNr(const QComboBox &cbo, bool *fehler = nullptr);
 
 // The rows of catch log and stocking plan, key in column 0: the row of nr becomes the one marked
 // row and the current row, so that after several saves only the last one stands out.

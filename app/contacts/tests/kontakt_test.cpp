@@ -1188,7 +1188,7 @@ TEST_F(Editor, CategoryLookupsByNameAndNumber)
 // reported by its own box alone: the input is not blamed and nothing is written.
 TEST_F(Editor, AFailedCategoryLookUpIsReportedOnceAndTheInputIsNotBlamed)
 {
-    const QString Kopf = QStringLiteral("Unvorhergesehener Fehler in Modul: modKontakt / Routine: ErmittleKategoNr !");
+    const QString Kopf = QStringLiteral("Unvorhergesehener Fehler in Modul: modKontakt / Routine: GewaehlteKategoNr !");
     const long long kontakte = zahl("SELECT COUNT(*) FROM Kontakt");
     const auto katego = [&](bool weg) {
         if (weg)
@@ -1228,7 +1228,9 @@ TEST_F(Editor, AFailedCategoryLookUpIsReportedOnceAndTheInputIsNotBlamed)
     }
 }
 
-TEST_F(Editor, ACategoryTableThatCannotBeReadIsReportedOnceByTheLookUp)
+// The editor chooses a contact's category in its list by the key stored with the contact: it
+// loads without reading the category table (a save then reports the failed look-up).
+TEST_F(Editor, AContactLoadsWithItsCategoryChosenByKeyWithoutReadingTheCategoryTable)
 {
     klappe(3);
     sql("ALTER TABLE Katego RENAME TO KategoWeg");
@@ -1237,11 +1239,63 @@ TEST_F(Editor, ACategoryTableThatCannotBeReadIsReportedOnceByTheLookUp)
     bearbeite(3, 4, [&](Kontakt &k) {
         geladen = true;
         EXPECT_EQ(k.txtNName->text(), QString("Nord"));
+        EXPECT_EQ(k.cboKatego->currentText(), QString("Lieferanten"));
+        EXPECT_EQ(k.cboKatego->currentData().toLongLong(), 3);
     });
     EXPECT_TRUE(geladen);
-    ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
-    EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3078"));
-    EXPECT_EQ(boxes.last().text,
-              QString("Unvorhergesehener Fehler in Modul: modKontakt / Routine: ErmittleKategoName !\n\r"
-                      "Beschreibung: Die Tabelle oder Abfrage 'Katego' wurde nicht gefunden."));
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+}
+
+namespace {
+
+// Beside "Behörden" (4, with contact 7 "Amt") a category "behörden" (6, with contact 12 "Wehr")
+// that compares like it, as an older file or another tool may hold it.
+class EditorKategorien : public Editor
+{
+protected:
+    void SetUp() override
+    {
+        KontaktTest::SetUp();
+        sql("INSERT INTO Katego (KategoNr, Kategorie) VALUES (6, 'behörden')");
+        sql("INSERT INTO Kontakt (KNr, KategoNr, Nachname, Vorname) VALUES (12, 6, 'Wehr', 'Uwe')");
+        starte();
+    }
+    static qint64 kategorieVon(qlonglong knr) { return zahl("SELECT KategoNr FROM Kontakt WHERE KNr = ?", {knr}); }
+};
+
+} // namespace
+
+// The category picked from the list is stored by its key, and a contact saved unchanged stays in
+// its own, where another category's name compares like it.
+TEST_F(EditorKategorien, TheCategoryChosenInTheListIsStoredByItsKey)
+{
+    const struct
+    {
+        const char *was;
+        std::function<void()> tue;
+        qlonglong knr; // 0: the contact made last
+        qint64 kategorie;
+    } faelle[] = {
+        {"a contact of \"Behörden\" saved unchanged",
+         [&] { bearbeite(4, 7, [&](Kontakt &k) { klickeKnopf(k.tbSpeichern); }); }, 7, 4},
+        {"a contact of \"behörden\" saved unchanged",
+         [&] { bearbeite(6, 12, [&](Kontakt &k) { klickeKnopf(k.tbSpeichern); }); }, 12, 6},
+        {"a contact moved into \"behörden\"",
+         [&] {
+             bearbeite(4, 7, [&](Kontakt &k) {
+                 waehle(k.cboKatego, "behörden");
+                 klickeKnopf(k.tbSpeichern);
+             });
+         },
+         7, 6},
+        {"a new contact given \"behörden\"", [&] { neuerKontakt("behörden", "Neu", "Nora"); }, 0, 6},
+        {"a new contact given \"Behörden\"", [&] { neuerKontakt("Behörden", "Neu", "Nils"); }, 0, 4},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        boxes.clear();
+        fall.tue();
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        EXPECT_EQ(kategorieVon(fall.knr ? fall.knr : letzterKontakt()), fall.kategorie);
+    }
 }

@@ -47,6 +47,7 @@ protected:
             "(10, 5, '100%_Bio''s', 'Eva', 'Percent & Co'), (11, 5, 'Baggersee', 'Ida', '')");
         sql("INSERT INTO Mitglied (KNr, Geschlecht, Befreit, Bezahlt, Eintritt, Austritt, JG) VALUES "
             "(9, 1, 0, 0, 0, 0, 0)");
+        weitereDaten();
         starte();
         forms::setModalHook([this](forms::Form &f) {
             // Where and how each dialog opened, before the steps below resize it.
@@ -70,6 +71,9 @@ protected:
             }
         });
     }
+
+    // Rows a derived fixture adds before the start.
+    virtual void weitereDaten() {}
 
     SuchKont &dialog() { return forms::form<SuchKont>(); }
 
@@ -375,8 +379,8 @@ TEST_F(Suche, AFailedCategoryLookUpIsReportedOnceAndSearchesNothing)
         sql("ALTER TABLE KategoWeg RENAME TO Katego");
         ASSERT_EQ(boxes.count(), 1u) << texte(boxes);
         EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3078"));
-        EXPECT_TRUE(
-            boxes.last().text.startsWith("Unvorhergesehener Fehler in Modul: modKontakt / Routine: ErmittleKategoNr !"))
+        EXPECT_TRUE(boxes.last().text.startsWith(
+            "Unvorhergesehener Fehler in Modul: modKontakt / Routine: GewaehlteKategoNr !"))
             << boxes.last().text.toStdString();
         EXPECT_EQ(gefunden(), (std::set<int>{8})) << "nothing was searched";
     });
@@ -445,4 +449,43 @@ TEST_F(Suche, EnterSearchesAndEscapeClosesTheDialog)
     EXPECT_TRUE(!offen || !offen->isVisible());
     EXPECT_TRUE(!offen || offen->isUnloaded());
     EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+}
+
+namespace {
+
+// Beside "Behörden" (4: Amt, MÜLLER) a category "behörden" (6: Amtmann) that compares like it, as
+// an older file or another tool may hold it.
+class SucheKategorien : public Suche
+{
+protected:
+    void weitereDaten() override
+    {
+        sql("INSERT INTO Katego (KategoNr, Kategorie) VALUES (6, 'behörden')");
+        sql("INSERT INTO Kontakt (KNr, KategoNr, Nachname, Vorname) VALUES (12, 6, 'Amtmann', 'Uwe')");
+    }
+};
+
+} // namespace
+
+// The search runs in the category picked from the list, by its key.
+TEST_F(SucheKategorien, TheCategoryPickedIsSearchedByItsKey)
+{
+    const struct
+    {
+        const char *kategorie;
+        std::set<int> gefunden;
+    } faelle[] = {
+        {"Behörden", {7}},
+        {"behörden", {12}},
+        {"Alle", {7, 12}},
+    };
+    oeffneVonKontakten([&](SuchKont &) {
+        for (const auto &fall : faelle) {
+            SCOPED_TRACE(fall.kategorie);
+            boxes.clear();
+            suche(QStringLiteral("Amt"), QString::fromUtf8(fall.kategorie));
+            EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+            EXPECT_EQ(gefunden(), fall.gefunden);
+        }
+    });
 }

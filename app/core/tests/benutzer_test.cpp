@@ -592,3 +592,134 @@ TEST_F(BenutzerTest, DeletingAnotherUserAsksAndRemovesItsRow)
     EXPECT_EQ(zeilen(*b->tblBenutzer), QStringList({"1|Verwalter|angeln|Administratoren"}));
     EXPECT_EQ(b->lblBAnzahl->text(), QString("1"));
 }
+
+namespace {
+
+// Groups of an older file: " Vorstand " stored with blanks around it, and "Arbeiter" beside
+// "Arbeiter " (the first with "Systempar." and "Basisdaten", the second without rights), each
+// with a user.
+class BenutzerGruppenTest : public BenutzerTest
+{
+protected:
+    void SetUp() override
+    {
+        BenutzerTest::SetUp();
+        sql("INSERT INTO Gruppen (GNr, GName, Fangbuch) VALUES (3, ' Vorstand ', 1)");
+        sql("INSERT INTO Gruppen (GNr, GName, Basis, System) VALUES (4, 'Arbeiter', 1, 1)");
+        sql("INSERT INTO Gruppen (GNr, GName) VALUES (5, 'Arbeiter ')");
+        sql("INSERT INTO Benutzer (BNr, Name, Passwort, GNr) VALUES (3, 'Vera', 'v', 3)");
+        sql("INSERT INTO Benutzer (BNr, Name, Passwort, GNr) VALUES (4, 'Anton', 'a', 4)");
+        sql("INSERT INTO Benutzer (BNr, Name, Passwort, GNr) VALUES (5, 'Bert', 'b', 5)");
+        neueSitzung("Verwalter", "angeln");
+        oeffne();
+    }
+
+    // Picks the entry that reads exactly text from the group list, as a click in it does.
+    void waehleGruppe(const QString &text)
+    {
+        const int i = b->cboBG->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(i, 0) << text.toStdString();
+        b->cboBG->setCurrentIndex(i);
+    }
+
+    // GNr|Passwort of the user of that name.
+    static QString gespeichert(const QString &name)
+    {
+        QStringList z;
+        dao::Recordset rs =
+            gv().dbDaten.OpenRecordset("SELECT GNr, Passwort FROM Benutzer WHERE Name = ?", dao::dbOpenDynaset, {name});
+        while (!rs.Eof()) {
+            z << rs(0).Value().toString() + "|" + rs(1).Value().toString();
+            rs.MoveNext();
+        }
+        return z.join(",");
+    }
+};
+
+} // namespace
+
+// A user saved with a new password, or after a look at the groups tab, stays in the group he is
+// in: the one the list shows for him, chosen by its key, not one looked up by its name again.
+TEST_F(BenutzerGruppenTest, AUserSavedUnchangedKeepsHisGroupByKey)
+{
+    ASSERT_EQ(gruppenListe(), QStringList({"Administratoren", "Gaeste", " Vorstand ", "Arbeiter", "Arbeiter "}));
+    const struct
+    {
+        const char *was;
+        int zeile;
+        const char *name;
+        const char *gnr;
+        bool ueberGruppenTab;
+    } faelle[] = {
+        {"a group with blanks around its name", 2, "Vera", "3", false},
+        {"the group that reads like another but for a blank", 4, "Bert", "5", false},
+        {"the group without the blank", 3, "Anton", "4", false},
+        {"with blanks, after the groups tab", 2, "Vera", "3", true},
+        {"with a blank, after the groups tab", 4, "Bert", "5", true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        doppelklick(true, fall.zeile);
+        ASSERT_EQ(b->txtBenutzer->text(), QString(fall.name));
+        const QString gruppe = b->tblBenutzer->text(fall.zeile, 3);
+        EXPECT_EQ(b->cboBG->currentText(), gruppe);
+        if (fall.ueberGruppenTab) {
+            zeigeTab(false);
+            zeigeTab(true);
+        }
+        tippe(b->txtPassw, "neu");
+        tippe(b->txtPasswBest, "neu");
+        klicke(b->tbSpeichern);
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        EXPECT_EQ(gespeichert(fall.name), QString(fall.gnr) + "|neu");
+        EXPECT_EQ(b->tblBenutzer->text(fall.zeile, 3), gruppe);
+        EXPECT_EQ(gv().strModus, QString("SAVE"));
+        boxes.clear();
+    }
+
+    // Bert keeps no right of "Arbeiter" that nobody granted him.
+    neueSitzung("Bert", "neu");
+    ASSERT_EQ(forms::form<Main>().StatusBar1->panelText(4), QString("Bert")) << texte(boxes);
+    EXPECT_FALSE(modStart::GruppeHatRecht(modStart::Recht::System));
+    EXPECT_FALSE(modStart::GruppeHatRecht(modStart::Recht::Basis));
+}
+
+// A group picked from the list is stored by its key, for a new user as for a loaded one; a
+// user's group changes only when another is picked.
+TEST_F(BenutzerGruppenTest, AGroupPickedFromTheListIsStoredByItsKey)
+{
+    const struct
+    {
+        const char *was;
+        int zeile; // row loaded by double-click; -1: a new user
+        const char *name;
+        QString gruppe;
+        const char *gnr;
+    } faelle[] = {
+        {"a new user given the group with blanks", -1, "Nina", " Vorstand ", "3"},
+        {"a new user given the group with a blank", -1, "Otto", "Arbeiter ", "5"},
+        {"a new user given the group without", -1, "Paul", "Arbeiter", "4"},
+        {"moved into the group with a blank", 3, "Anton", "Arbeiter ", "5"},
+        {"moved back into the group without", 3, "Anton", "Arbeiter", "4"},
+        {"moved out of the group with blanks", 2, "Vera", "Gaeste", "2"},
+        {"moved into the group with blanks", 1, "Gast", " Vorstand ", "3"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        if (fall.zeile >= 0) {
+            doppelklick(true, fall.zeile);
+            ASSERT_EQ(b->txtBenutzer->text(), QString(fall.name));
+        } else {
+            zeigeTab(true);
+            benutzer(fall.name, "x", "x", "");
+        }
+        waehleGruppe(fall.gruppe);
+        klicke(b->tbSpeichern);
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        EXPECT_EQ(gespeichert(fall.name).section('|', 0, 0), QString(fall.gnr));
+        const int zeile = b->tblBenutzer->find(1, fall.name);
+        ASSERT_GE(zeile, 0);
+        EXPECT_EQ(b->tblBenutzer->text(zeile, 3), fall.gruppe);
+        boxes.clear();
+    }
+}

@@ -87,6 +87,7 @@ protected:
                      "(2023, 5, 1, 1, '', 2, 3000), (2023, 7, 2, 2, '', 1, 1500), (2024, 3, 1, 2, '', 5, 4200), "
                      "(2024, 3, 3, 1, '', 10, 800), (2024, 12, 2, 1, '', 3, 2500), (2022, 3, 1, 1, '', 1, 900), "
                      "(2024, 6, 4, 2, '', 4, 1000)");
+        weitereDaten();
 
         auto &g = gv();
         g.intJahr = 2024;
@@ -107,6 +108,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         boxes.clear();
     }
+
+    // Rows a derived fixture adds before the lists are loaded.
+    virtual void weitereDaten() {}
 
     static dao::Database &db() { return gv().dbDaten; }
     static QVariant spalte(qlonglong nr, const char *name)
@@ -557,10 +561,10 @@ TEST_F(AuswertungTest, AFailedLookUpOfTheFilterIsReportedOnceAndSearchesNothing)
         const char *routine;
     } faelle[] = {
         {"species", &Fangauswertung::chkFArt, &Fangauswertung::cboFArt, "Hecht", "ALTER TABLE Fisch RENAME TO FischWeg",
-         "ALTER TABLE FischWeg RENAME TO Fisch", "ErmittleFischNr"},
+         "ALTER TABLE FischWeg RENAME TO Fisch", "PruefeFangAuswahl"},
         {"water", &Fangauswertung::chkGName, &Fangauswertung::cboGName, "Altarm",
          "ALTER TABLE Gewaesser RENAME TO GewaesserWeg", "ALTER TABLE GewaesserWeg RENAME TO Gewaesser",
-         "ErmittleGewaesserNr"},
+         "PruefeFangAuswahl"},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -572,7 +576,7 @@ TEST_F(AuswertungTest, AFailedLookUpOfTheFilterIsReportedOnceAndSearchesNothing)
         db().Execute(f.zurueck);
         ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
         EXPECT_EQ(boxes.last().title, QString("Runtime - Error: 3078"));
-        EXPECT_TRUE(boxes.last().text.startsWith(QString("Unvorhergesehener Fehler in Modul: modFangbuch / Routine: ") +
+        EXPECT_TRUE(boxes.last().text.startsWith(QString("Unvorhergesehener Fehler in Modul: modFAuswert / Routine: ") +
                                                  f.routine + " !"))
             << boxes.last().text.toStdString();
         EXPECT_EQ(w->tblFAusw->rowCount(), 0);
@@ -994,4 +998,62 @@ TEST_F(AuswertungTest, TheRegistrationLetsTheMainWindowReachTheGrid)
     EXPECT_EQ(core::Fenster("Fangauswertung"), w);
     ASSERT_TRUE(core::einstiege().bereiche.tblFAusw);
     EXPECT_EQ(core::einstiege().bereiche.tblFAusw(), w->tblFAusw);
+}
+
+namespace {
+
+// Beside the club's names, names of an older file or another tool: "Hecht " and "Altarm " with a
+// blank, "zander" and "BAGGERSEE" that compare like "Zander" and "Baggersee"; one catch each.
+//
+//   nr  year month  species  water
+//   8   2024 März   Hecht    Altarm      (with their blanks)
+//   9   2024 März   zander   BAGGERSEE
+class AuswertungNamenTest : public AuswertungTest
+{
+protected:
+    void weitereDaten() override
+    {
+        db().Execute("INSERT INTO Fisch (FNr, FName) VALUES (5, 'Hecht '), (6, 'zander')");
+        db().Execute("INSERT INTO Gewaesser (GNr, GName) VALUES (3, 'Altarm '), (4, 'BAGGERSEE')");
+        db().Execute("INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) VALUES "
+                     "(2024, 3, 5, 3, '', 1, 100), (2024, 3, 6, 4, '', 1, 100)");
+    }
+};
+
+} // namespace
+
+// The species or water picked from its list is searched by its key: each of two names that read
+// alike but for a blank, or compare alike but for case, finds its own catches.
+TEST_F(AuswertungNamenTest, ASpeciesOrWaterPickedFromItsListFindsItsOwnCatches)
+{
+    const struct
+    {
+        QCheckBox *Fangauswertung::*filter;
+        QComboBox *Fangauswertung::*liste;
+        QString wahl;
+        QStringList gefunden;
+    } faelle[] = {
+        {&Fangauswertung::chkFArt, &Fangauswertung::cboFArt, "Hecht", {"1", "3", "6"}},
+        {&Fangauswertung::chkFArt, &Fangauswertung::cboFArt, "Hecht ", {"8"}},
+        {&Fangauswertung::chkFArt, &Fangauswertung::cboFArt, "Zander", {"2", "5"}},
+        {&Fangauswertung::chkFArt, &Fangauswertung::cboFArt, "zander", {"9"}},
+        {&Fangauswertung::chkGName, &Fangauswertung::cboGName, "Altarm", {"2", "3", "7"}},
+        {&Fangauswertung::chkGName, &Fangauswertung::cboGName, "Altarm ", {"8"}},
+        {&Fangauswertung::chkGName, &Fangauswertung::cboGName, "Baggersee", {"1", "4", "5", "6"}},
+        {&Fangauswertung::chkGName, &Fangauswertung::cboGName, "BAGGERSEE", {"9"}},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(("\"" + f.wahl + "\"").toStdString());
+        klicke(w->Toolbar1, "tbAnzLoeschen");
+        boxes.clear();
+        tick(w->*f.filter);
+        QComboBox *liste = w->*f.liste;
+        const int i = liste->findText(f.wahl, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(i, 0);
+        liste->setCurrentIndex(i);
+        suche();
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        EXPECT_EQ(nummern(), f.gefunden);
+        tick(w->*f.filter);
+    }
 }

@@ -74,6 +74,7 @@ protected:
         db().Execute("INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Anzahl, Gewicht) VALUES (?, 1, 1, 1, 1, 1), "
                      "(?, 1, 1, 1, 1, 1)",
                      {heute - 1, heute - 3});
+        weitereDaten();
 
         auto &g = gv();
         g.intJahr = heute;
@@ -90,6 +91,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         boxes.clear();
     }
+
+    // Rows a derived fixture adds before the lists are loaded.
+    virtual void weitereDaten() {}
 
     static dao::Database &db() { return gv().dbDaten; }
     static long long anzahl()
@@ -473,8 +477,9 @@ TEST_F(BesatzungTest, AFailedWriteIsRolledBackAndNothingIsLost)
 }
 
 // A look-up of species or water that fails (another program holds the database, a table that
-// cannot be read) is reported once by the look-up; the input is not blamed, nothing is written,
-// and a loaded entry stays loaded.
+// cannot be read) is reported once by the look-up (of the species picked from the list, by key, or
+// of the name typed); the input is not blamed, nothing is written, and a loaded entry stays
+// loaded.
 TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
 {
     struct Fall
@@ -483,11 +488,14 @@ TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
         bool geladen;       // an entry loaded for change
         bool gesperrt;      // another program holds the database; else the table is gone
         const char *nummer; // the error number of the look-up's box
+        const char *fisch;  // typed; "Zander" is picked from the list
+        const char *routine;
     };
     const Fall faelle[] = {
-        {"new entry, database in use", false, true, "3218"},
-        {"changed entry, species table gone", true, false, "3078"},
-        {"new entry, species table gone", false, false, "3078"},
+        {"new entry, database in use, a name typed", false, true, "3218", "Wels", "ErmittleFischNr"},
+        {"new entry, database in use, a species picked", false, true, "3218", "Zander", "GewaehlteFischNr"},
+        {"changed entry, species table gone", true, false, "3078", "Zander", "GewaehlteFischNr"},
+        {"new entry, species table gone, a name typed", false, false, "3078", "Wels", "ErmittleFischNr"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -498,7 +506,9 @@ TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
         } else {
             w->LeereBesatzFelder();
         }
-        fuelleAus("Zander", "Altarm", "Mai", "2,5");
+        fuelleAus(f.fisch, "Altarm", "Mai", "2,5");
+        if (QString(f.fisch) == "Zander")
+            w->cboFArt->setCurrentIndex(w->cboFArt->findText(f.fisch));
         std::optional<dao::Database> andere;
         if (f.gesperrt) {
             andere.emplace(dao::DBEngine::Workspaces(0).OpenDatabase(modStart::Datenbankpfad(), true, false,
@@ -508,14 +518,16 @@ TEST_F(BesatzungTest, AFailedLookUpIsReportedOnceAndTheInputIsNotBlamed)
             db().Execute("ALTER TABLE Fisch RENAME TO FischWeg");
         }
         klicke("tbSpeichern");
-        if (andere)
+        if (andere) {
             andere->Close();
-        else
+            db().Execute("DROP TABLE Sperre");
+        } else {
             db().Execute("ALTER TABLE FischWeg RENAME TO Fisch");
+        }
         ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
         EXPECT_EQ(boxes.last().title, QString("Runtime - Error: ") + f.nummer);
-        EXPECT_TRUE(
-            boxes.last().text.startsWith("Unvorhergesehener Fehler in Modul: modFangbuch / Routine: ErmittleFischNr !"))
+        EXPECT_TRUE(boxes.last().text.startsWith(QString("Unvorhergesehener Fehler in Modul: modFangbuch / Routine: ") +
+                                                 f.routine + " !"))
             << boxes.last().text.toStdString();
         EXPECT_EQ(anzahl(), 3);
         EXPECT_DOUBLE_EQ(spalte(1, "Menge").toDouble(), 12.5);
@@ -786,4 +798,82 @@ TEST_F(BesatzungTest, TheRegistrationLetsTheCoreReachTheWindowAndItsGrid)
     modStart::loadTblBList();
     EXPECT_EQ(w->intGridJahr, heute - 1);
     EXPECT_EQ(nummern(), QStringList({"2"}));
+}
+
+namespace {
+
+// Beside the club's names, names of an older file or another tool: "hecht" and "BAGGERSEE" that
+// compare like "Hecht" and "Baggersee", "Zander " and "Altarm " that read like "Zander" and
+// "Altarm" but for a blank.
+class BesatzungNamenTest : public BesatzungTest
+{
+protected:
+    void weitereDaten() override
+    {
+        db().Execute("INSERT INTO Fisch (FNr, FName) VALUES (3, 'hecht'), (4, 'Zander ')");
+        db().Execute("INSERT INTO Gewaesser (GNr, GName) VALUES (3, 'BAGGERSEE'), (4, 'Altarm ')");
+    }
+    // Picks the entry that reads exactly text, as a click in the list does.
+    static void waehle(QComboBox *cbo, const QString &text)
+    {
+        const int i = cbo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(i, 0) << text.toStdString();
+        cbo->setCurrentIndex(i);
+    }
+    static QString gespeichert(qlonglong nr)
+    {
+        return spalte(nr, "FNr").toString() + "|" + spalte(nr, "GNr").toString();
+    }
+};
+
+} // namespace
+
+// A species and a water picked from their lists are stored by the entry's key, and an entry loaded
+// and saved keeps them; only a name typed over the entry is looked up by name.
+TEST_F(BesatzungNamenTest, ASpeciesOrWaterPickedFromItsListIsStoredByItsKey)
+{
+    const struct
+    {
+        QString fisch, gewaesser;
+        const char *gespeichert; // FNr|GNr
+    } faelle[] = {
+        {"hecht", "BAGGERSEE", "3|3"},
+        {"Hecht", "Baggersee", "1|1"},
+        {"Zander ", "Altarm ", "4|4"},
+        {"Zander", "Altarm", "2|2"},
+    };
+    QList<qlonglong> neu;
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(("\"" + fall.fisch + "\", \"" + fall.gewaesser + "\"").toStdString());
+        boxes.clear();
+        waehle(w->cboFArt, fall.fisch);
+        waehle(w->cboGName, fall.gewaesser);
+        tippe(w->txtMenge, "1");
+        klicke("tbSpeichern");
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        neu << letzte();
+        EXPECT_EQ(gespeichert(neu.last()), QString(fall.gespeichert));
+
+        // Loaded again and saved with another quantity: the same species and water.
+        const int row = w->tblBList->find(0, QString::number(neu.last()));
+        ASSERT_GE(row, 0);
+        doppelklick(row);
+        ASSERT_EQ(gv().strModus, QString("EDIT"));
+        EXPECT_EQ(w->cboFArt->currentText(), fall.fisch);
+        EXPECT_EQ(w->cboGName->currentText(), fall.gewaesser);
+        tippe(w->txtMenge, "2");
+        klicke("tbSpeichern");
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        EXPECT_DOUBLE_EQ(spalte(neu.last(), "Menge").toDouble(), 2.0);
+        EXPECT_EQ(gespeichert(neu.last()), QString(fall.gespeichert));
+    }
+
+    // A name typed over the loaded species is looked up by that name.
+    boxes.clear();
+    doppelklick(w->tblBList->find(0, QString::number(neu.first())));
+    w->cboFArt->lineEdit()->selectAll();
+    QTest::keyClicks(w->cboFArt->lineEdit(), "Zander");
+    klicke("tbSpeichern");
+    EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+    EXPECT_EQ(gespeichert(neu.first()), QString("2|3"));
 }

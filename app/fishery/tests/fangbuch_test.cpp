@@ -62,6 +62,7 @@ protected:
         zander = fang(2024, 7, 2, 2, 1, 1500);
         august = fang(2024, 8, 1, 1, 1, 900);
         alt = fang(2022, 7, 2, 1, 4, 4000);
+        weitereDaten();
 
         auto &g = gv();
         g.intJahr = 2024;
@@ -75,6 +76,9 @@ protected:
         g.blnStartLaden = false;
         boxes.clear();
     }
+    // Rows a derived fixture adds before the lists are loaded.
+    virtual void weitereDaten() {}
+
     static dao::Database &db() { return gv().dbDaten; }
     static qlonglong fang(int jahr, int monat, int fisch, int gewaesser, int anzahl, int gewicht)
     {
@@ -733,4 +737,91 @@ TEST_F(FangbuchTest, TheMonthMovesOnToTheCountOnceItsFieldHoldsTwoDigits)
     EXPECT_EQ(spalte(zander, "Anzahl").toInt(), 5);
     EXPECT_EQ(spalte(zander, "Gewicht").toInt(), 1500);
     EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+}
+
+namespace {
+
+// Beside the club's names, names of an older file or another tool: "hecht" and "BAGGERSEE" that
+// compare like "Hecht" and "Baggersee", "Zander " and "Altarm" that read like "Zander" and
+// "Altarm " but for a blank.
+class FangbuchNamenTest : public FangbuchTest
+{
+protected:
+    void weitereDaten() override
+    {
+        db().Execute("INSERT INTO Fisch (FNr, FName) VALUES (3, 'hecht'), (4, 'Zander ')");
+        db().Execute("INSERT INTO Gewaesser (GNr, GName) VALUES (3, 'BAGGERSEE'), (4, 'Altarm')");
+    }
+    // Picks the entry that reads exactly text, as a click in the list does.
+    static void waehle(QComboBox *cbo, const QString &text)
+    {
+        const int i = cbo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(i, 0) << text.toStdString();
+        cbo->setCurrentIndex(i);
+    }
+    void doppelklick(qlonglong nr)
+    {
+        const int row = zeileVon(nr);
+        ASSERT_GE(row, 0) << nr;
+        QApplication::processEvents();
+        QTableView *view = f->tblFList->view();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualRect(view->model()->index(row, 1)).center());
+    }
+    static QString gespeichert(qlonglong nr)
+    {
+        return spalte(nr, "FischNr").toString() + "|" + spalte(nr, "GNr").toString();
+    }
+};
+
+} // namespace
+
+// A species and a water picked from their lists are stored by the entry's key, and a catch loaded
+// and saved keeps them; only a name typed over the entry is looked up by name.
+TEST_F(FangbuchNamenTest, ASpeciesOrWaterPickedFromItsListIsStoredByItsKey)
+{
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    const struct
+    {
+        QString fisch, gewaesser;
+        const char *gespeichert; // FischNr|GNr
+    } faelle[] = {
+        {"hecht", "BAGGERSEE", "3|3"},
+        {"Hecht", "Baggersee", "1|1"},
+        {"Zander ", "Altarm", "4|4"},
+        {"Zander", "Altarm ", "2|2"},
+    };
+    QList<qlonglong> neu;
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(("\"" + fall.fisch + "\", \"" + fall.gewaesser + "\"").toStdString());
+        boxes.clear();
+        waehle(f->cboFArt, fall.fisch);
+        waehle(f->cboGName, fall.gewaesser);
+        tippe(f->cboFArt->currentText(), f->cboGName->currentText(), "07", "1", "100");
+        QTest::keyClick(f->txtGewicht, Qt::Key_F3);
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        neu << letzterFang();
+        EXPECT_EQ(gespeichert(neu.last()), QString(fall.gespeichert));
+
+        // Loaded again and saved with another count: the same species and water.
+        doppelklick(neu.last());
+        ASSERT_EQ(gv().strModus, QString("EDIT"));
+        EXPECT_EQ(f->cboFArt->currentText(), fall.fisch);
+        EXPECT_EQ(f->cboGName->currentText(), fall.gewaesser);
+        f->txtAnzahl->setText("5");
+        QTest::keyClick(f->txtAnzahl, Qt::Key_F3);
+        EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+        EXPECT_EQ(spalte(neu.last(), "Anzahl").toInt(), 5);
+        EXPECT_EQ(gespeichert(neu.last()), QString(fall.gespeichert));
+    }
+
+    // A name typed over the loaded species is looked up by that name.
+    boxes.clear();
+    doppelklick(neu.first());
+    f->cboFArt->lineEdit()->selectAll();
+    QTest::keyClicks(f->cboFArt->lineEdit(), "Zander");
+    QTest::keyClick(f->txtAnzahl, Qt::Key_F3);
+    EXPECT_EQ(boxes.count(), 0u) << texte(boxes);
+    EXPECT_EQ(gespeichert(neu.first()), QString("2|3"));
 }
