@@ -204,7 +204,7 @@ void Fangbuch::Form_Load()
     cboFJahr->setCurrentText(QString::number(gv().intJahr));
     cboSelMonat->setCurrentText(gv().strMonat);
     lblAnzahl->setText(QString::number(tblFList->rowCount()));
-    lblGesAnz->setText(Ermittle_DSAnzahl());
+    ZeigeGesamtzahl();
 }
 
 void Fangbuch::Form_Activate()
@@ -212,7 +212,7 @@ void Fangbuch::Form_Activate()
     if (aendertFang())
         return; // the loaded catch stays as it is
     lblAnzahl->setText(QString::number(tblFList->rowCount()));
-    lblGesAnz->setText(Ermittle_DSAnzahl());
+    ZeigeGesamtzahl();
     modStart::loadcboFArt(*cboFArt);
     modStart::loadcboGName(*cboGName);
     cboFArt->setFocus();
@@ -222,6 +222,20 @@ void Fangbuch::Form_Deactivate()
 {
     // This window's own fields: while it unloads it is no longer the registered instance.
     LeereFangFelder();
+    fehlgeschlageneZaehlung_.reset();
+}
+
+void Fangbuch::ZeigeGesamtzahl()
+{
+    const Zaehlstand stand{cboFJahr->currentText(), core::Fangdatenstand()};
+    if (fehlgeschlageneZaehlung_ == stand)
+        return;
+    bool fehler = false;
+    lblGesAnz->setText(Ermittle_DSAnzahl(&fehler));
+    if (fehler)
+        fehlgeschlageneZaehlung_ = stand;
+    else
+        fehlgeschlageneZaehlung_.reset();
 }
 
 void Fangbuch::LeereFangFelder()

@@ -3,6 +3,9 @@
 // the grid tblFList and enters, changes or deletes one catch at a time in the fields above it.
 #include "forms/form.h"
 
+#include <QString>
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -87,6 +90,18 @@ private:
     void Loeschen();
     // Reloads the grid for the chosen year and month and restores the program-wide ones.
     void WechsleAnzeige(bool jahrGewechselt);
+    // The year's count in lblGesAnz, as the load and each activation show it. A count that failed
+    // is not read again for the same year and catch data while the window stays shown: the
+    // load's failure is the first activation's too, and the error box is shown once. Hidden
+    // (another area, or this one chosen again), the window reads it afresh when shown.
+    void ZeigeGesamtzahl();
+    struct Zaehlstand
+    {
+        QString jahr;
+        unsigned long long fangdaten = 0;
+        bool operator==(const Zaehlstand &) const = default;
+    };
+    std::optional<Zaehlstand> fehlgeschlageneZaehlung_;
 };
 
 namespace fishery {

@@ -317,16 +317,18 @@ bool PruefeFangEingabe()
     return pruefe(forms::form<Fangbuch>(), e);
 }
 
-QString Ermittle_DSAnzahl()
+QString Ermittle_DSAnzahl(bool *fehler)
 {
     Fangbuch &f = forms::form<Fangbuch>();
     Trap t(Modul, QStringLiteral("Ermittle_DSAnzahl"));
     QString ergebnis = QStringLiteral("0");
+    if (fehler)
+        *fehler = false;
     bool ok = false;
     const int jahr = f.cboFJahr->currentText().toInt(&ok);
     if (!ok)
         return ergebnis;
-    t.step([&] {
+    const bool gelesen = t.step([&] {
         dao::Recordset rs = gv().dbDaten.OpenRecordset(
             "SELECT COUNT(fa.FangNr) AS Expr1000 FROM Fang fa WHERE fa.FangJahr = ?", dao::dbOpenDynaset, {jahr});
         const QVariant v = rs("Expr1000").Value();
@@ -334,6 +336,8 @@ QString Ermittle_DSAnzahl()
             ergebnis = QString::number(v.toLongLong());
         rs.Close();
     });
+    if (fehler)
+        *fehler = !gelesen;
     return ergebnis;
 }
 

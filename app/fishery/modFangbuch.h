@@ -43,8 +43,9 @@ void LeereFangFelder();
 // lookup of species or water fails (the database in use by another program), only its error
 // box, and false.
 bool PruefeFangEingabe();
-// Number of catches of the year in cboFJahr, as text ("0" for none).
-QString Ermittle_DSAnzahl();
+// Number of catches of the year in cboFJahr, as text ("0" for none). fehler, when given, tells
+// whether the read failed (the error box has told).
+QString Ermittle_DSAnzahl(bool *fehler = nullptr);
 
 // Name <-> number of fish species and waters: an unknown name gives 0, an unknown number "". A
 // name typed with blanks around it ("Karpfen ") finds the record stored without them.

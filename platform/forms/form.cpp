@@ -264,12 +264,26 @@ bool Form::Unload()
 
 void Form::setActive(bool on)
 {
+    if (activating_) {
+        // Shown or hidden from inside the activation handler: what counts is whether the form is
+        // shown when the handler returns.
+        activeAfter_ = on;
+        return;
+    }
     if (on == active_)
         return;
     active_ = on;
     if (on) {
+        QPointer<Form> self(this);
+        activating_ = true;
+        activeAfter_ = true;
         Form_Activate();
+        if (!self)
+            return;
+        activating_ = false;
         emit activated();
+        if (!activeAfter_)
+            setActive(false);
     } else {
         Form_Deactivate();
         emit deactivated();

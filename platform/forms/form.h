@@ -4,7 +4,10 @@
 //
 // Activation: a form is activated when it becomes visible (shown on its own or displayed in a
 // host pane) and deactivated when it is hidden, unloaded, or its pane hides it. Message boxes
-// and modal dialogs over it do not hide it and so do not deactivate it.
+// and modal dialogs over it do not hide it and so do not deactivate it. A form hidden and shown
+// again while its activation handler runs (a box of the handler runs the event loop, in which the
+// host may display the window anew) is not activated a second time from inside the handler;
+// hidden when the handler returns, it is deactivated then.
 #include "forms/vbconst.h"
 
 #include <QMainWindow>
@@ -69,6 +72,9 @@ private:
     bool active_ = false;
     bool unloaded_ = false;
     bool unloading_ = false;
+    // Form_Activate runs; activeAfter_: whether the form is to be active once it has returned.
+    bool activating_ = false;
+    bool activeAfter_ = false;
 };
 
 // The program's main window: a QMainWindow with the same load and unload as a form. Its load

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace forms;
 
 namespace {
@@ -17,6 +19,8 @@ struct Counts
 {
     int loads = 0, activates = 0, deactivates = 0, unloads = 0;
     bool refuseUnload = false;
+    // Runs inside Form_Activate (the form passed), as a handler's message box runs the event loop.
+    std::function<void(Form &)> duringActivate;
 };
 Counts counts;
 
@@ -24,7 +28,12 @@ class Probe : public Form
 {
 protected:
     void Form_Load() override { ++counts.loads; }
-    void Form_Activate() override { ++counts.activates; }
+    void Form_Activate() override
+    {
+        ++counts.activates;
+        if (counts.duringActivate)
+            counts.duringActivate(*this);
+    }
     void Form_Deactivate() override { ++counts.deactivates; }
     void Form_Unload(bool &cancel) override
     {
@@ -100,6 +109,51 @@ TEST_F(FormLifecycle, HostedFormIsActivatedWhenDisplayedAndDeactivatedWhenHidden
     // Unloading a displayed form deactivates it once.
     f.Unload();
     EXPECT_EQ(counts.deactivates, 2);
+}
+
+// The activation handler's box runs the event loop, in which the host pane may display the
+// window anew (hide and show it): that is no second activation, which would run the handler and
+// its box again without end. A window hidden there for good is deactivated once the handler has
+// returned.
+TEST_F(FormLifecycle, AWindowDisplayedAnewInsideItsActivationHandlerIsActivatedOnce)
+{
+    for (const bool zeigtWieder : {true, false}) {
+        SCOPED_TRACE(zeigtWieder ? "hidden and shown again" : "hidden");
+        counts = Counts{};
+        QWidget pane;
+        Probe &f = form<Probe>();
+        f.setParent(&pane);
+        int aufrufe = 0;
+        counts.duringActivate = [&](Form &form) {
+            if (++aufrufe > 5)
+                return; // the test fails below instead of recursing without end
+            QMetaObject::invokeMethod(
+                &form,
+                [&form, zeigtWieder] {
+                    form.hide();
+                    if (zeigtWieder)
+                        form.show();
+                },
+                Qt::QueuedConnection);
+            QCoreApplication::sendPostedEvents();
+        };
+        pane.show();
+        EXPECT_EQ(counts.activates, 1);
+        EXPECT_EQ(counts.deactivates, zeigtWieder ? 0 : 1);
+        EXPECT_EQ(f.isActive(), zeigtWieder);
+
+        // Hidden and shown again from outside, it is activated as ever.
+        counts.duringActivate = nullptr;
+        f.Hide();
+        EXPECT_FALSE(f.isActive());
+        f.Show();
+        EXPECT_EQ(counts.activates, 2);
+        EXPECT_EQ(counts.deactivates, 1);
+        EXPECT_TRUE(f.isActive());
+        f.setParent(nullptr);
+        f.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(FormLifecycle, ModalShowHandsTheFormToTheHookAndUnloadInsideIsSafe)
