@@ -3,6 +3,8 @@
 // window inside one of the first field's events, as a form closed from its own handler does.
 #include "date_window_fixture.h"
 
+#include "ole/testing/hosted_controls.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,43 +16,27 @@ namespace {
 
 using namespace datetest;
 
-class Host : public Registered
+class Host : public oletest::HostedControls<Registered>
 {
 protected:
-    QPointer<QWidget> host;
-    QPointer<ole::ControlContainer> first, second;
     QPointer<QLineEdit> other;
-    std::function<void(DISPID)> onEvent; // the first field's events
 
+    void createIn(ole::ControlContainer *c) override
+    {
+        c->setFixedSize(180, 24);
+        ASSERT_EQ(c->createControl(QString::fromUtf16(LzDate2_ProgID)), S_OK);
+        put(c, DISPID_LD_Separator, Variant::string("."));
+        put(c, DISPID_LD_Value, Variant::fromDate(oleDate(2031, 6, 15)));
+    }
+    void arrange(QHBoxLayout *layout) override
+    {
+        other = new QLineEdit(host);
+        layout->addWidget(other);
+    }
     void SetUp() override
     {
-        host = new QWidget;
-        auto *layout = new QHBoxLayout(host);
-        first = new ole::ControlContainer(host);
-        second = new ole::ControlContainer(host);
-        other = new QLineEdit(host);
-        for (ole::ControlContainer *c : {first.data(), second.data()}) {
-            c->setFixedSize(180, 24);
-            layout->addWidget(c);
-            ASSERT_EQ(c->createControl(QString::fromUtf16(LzDate2_ProgID)), S_OK);
-            put(c, DISPID_LD_Separator, Variant::string("."));
-            put(c, DISPID_LD_Value, Variant::fromDate(oleDate(2031, 6, 15)));
-        }
-        layout->addWidget(other);
-        first->setEventHandler([this](DISPID id, com::EventArgs &) {
-            if (onEvent)
-                onEvent(id);
-        });
-        host->show();
-        host->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        ASSERT_NO_FATAL_FAILURE(HostedControls::SetUp());
         other->setFocus();
-    }
-    void TearDown() override
-    {
-        delete host;
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static void put(ole::ControlContainer *c, DISPID id, const VARIANT &v)
@@ -58,36 +44,13 @@ protected:
         ASSERT_EQ(c->setProperty(id, v), S_OK) << id;
     }
 
-    // The user's input through the host window, as long as there is one: a handler may take the
-    // window away between the press and the release.
-    void key(Qt::Key k)
-    {
-        if (host)
-            QTest::keyPress(host->windowHandle(), k);
-        if (host)
-            QTest::keyRelease(host->windowHandle(), k);
-    }
     void typeKeys(const char *keys)
     {
         for (const char *k = keys; *k && host; ++k)
             QTest::keyClick(host->windowHandle(), *k);
     }
-    void click(QWidget *w)
-    {
-        const QPoint at = w->mapTo(host, QPoint(4, w->height() / 2));
-        if (host)
-            QTest::mousePress(host->windowHandle(), Qt::LeftButton, {}, at);
-        if (host)
-            QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, at);
-    }
-};
-
-enum class Target {
-    Control,        // destroyControl() on the field's own container
-    Container,      // delete of the field's container
-    Window,         // delete of the host window
-    OtherControl,   // destroyControl() on the second field's container
-    OtherContainer, // delete of the second field's container
+    using HostedControls::click;
+    void click(QWidget *w) { click(w, QPoint(4, w->height() / 2)); }
 };
 
 // Whatever the host takes away inside whichever event, it goes at once or at the next turn of the
@@ -148,53 +111,15 @@ TEST_F(Host, TheHostTakesAControlItsContainerOrItsWindowAwayInsideAnEvent)
              click(second->controlWidget());
          }},
     };
-    const struct
-    {
-        const char *name;
-        Target target;
-    } targets[] = {
-        {"the field", Target::Control},
-        {"its container", Target::Container},
-        {"the host window", Target::Window},
-        {"the second field", Target::OtherControl},
-        {"the second field's container", Target::OtherContainer},
-    };
     for (const Road &road : roads) {
-        for (const auto &target : targets) {
+        for (const oletest::NamedTarget &target : oletest::targets("field")) {
             SCOPED_TRACE(testing::Message() << road.name << ": " << target.name);
             if (!host) {
                 ASSERT_NO_FATAL_FAILURE(SetUp());
             }
             road.prepare();
-            QPointer<QWidget> firstWindow = first->controlWidget();
-            QPointer<QWidget> secondWindow = second->controlWidget();
-            bool done = false;
-            onEvent = [&](DISPID id) {
-                if (id != road.at || done)
-                    return;
-                done = true;
-                switch (target.target) {
-                case Target::Control: first->destroyControl(); break;
-                case Target::Container: delete first; break;
-                case Target::Window: delete host; break;
-                case Target::OtherControl: second->destroyControl(); break;
-                case Target::OtherContainer: delete second; break;
-                }
-            };
-            road.steps();
-            settle();
-            onEvent = nullptr;
-            ASSERT_TRUE(done) << "the event came";
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-            const bool firstGoes = target.target == Target::Control || target.target == Target::Container ||
-                                   target.target == Target::Window;
-            const bool secondGoes = !firstGoes || target.target == Target::Window;
-            EXPECT_EQ(firstWindow.isNull(), firstGoes);
-            EXPECT_EQ(secondWindow.isNull(), secondGoes);
-            EXPECT_EQ(host.isNull(), target.target == Target::Window);
-            EXPECT_EQ(first.isNull(), target.target == Target::Container || target.target == Target::Window);
-            EXPECT_EQ(second.isNull(), target.target == Target::OtherContainer || target.target == Target::Window);
+            ASSERT_NO_FATAL_FAILURE(takeAwayInside(road.at, target.target, road.steps));
+            const bool firstGoes = oletest::firstGoes(target.target);
             if (firstGoes) {
                 EXPECT_EQ(popup(), nullptr) << "a calendar for the field that is gone";
             }

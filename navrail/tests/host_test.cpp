@@ -4,11 +4,9 @@
 #include "navrail_fixture.h"
 
 #include "ole/ole.h"
+#include "ole/testing/hosted_controls.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QPointer>
-#include <QTest>
 
 #include <functional>
 
@@ -16,56 +14,31 @@ using namespace navtest;
 
 namespace {
 
-class HostedBars : public ::testing::Test
+class HostedBars : public oletest::HostedControls<>
 {
 protected:
-    QPointer<QWidget> host;
-    QPointer<ole::ControlContainer> first, second;
-    std::function<void(DISPID)> onEvent; // the first bar's events
-
     // Each bar 200 wide beside its results pane, two groups of three items (large icons: item i
     // at y = 4 + 64 i).
+    void createIn(ole::ControlContainer *c) override
+    {
+        ASSERT_EQ(c->createControl(CLSID_LzNavrailBar), S_OK);
+        ComPtr<ILzNavrailBar> bar = c->control<ILzNavrailBar>();
+        ASSERT_TRUE(bar);
+        bar->put_SplitterWindow(VARIANT_TRUE);
+        bar->put_LeftPaneWidth(200);
+        for (int g = 0; g < 2; ++g) {
+            ComPtr<ILzNavrailGroup> group = addGroup(bar.get(), QStringLiteral("Gruppe %1").arg(g));
+            for (int i = 0; i < 3; ++i)
+                addItem(group.get(), QStringLiteral("Eintrag %1.%2").arg(g).arg(i));
+        }
+    }
+    void arrange(QHBoxLayout *) override { host->resize(1000, 400); }
     void SetUp() override
     {
-        host = new QWidget;
-        host->resize(1000, 400);
-        auto *layout = new QHBoxLayout(host);
-        first = new ole::ControlContainer(host);
-        second = new ole::ControlContainer(host);
-        for (ole::ControlContainer *c : {first.data(), second.data()}) {
-            layout->addWidget(c);
-            ASSERT_EQ(c->createControl(CLSID_LzNavrailBar), S_OK);
-            ComPtr<ILzNavrailBar> bar = c->control<ILzNavrailBar>();
-            ASSERT_TRUE(bar);
-            bar->put_SplitterWindow(VARIANT_TRUE);
-            bar->put_LeftPaneWidth(200);
-            for (int g = 0; g < 2; ++g) {
-                ComPtr<ILzNavrailGroup> group = addGroup(bar.get(), QStringLiteral("Gruppe %1").arg(g));
-                for (int i = 0; i < 3; ++i)
-                    addItem(group.get(), QStringLiteral("Eintrag %1.%2").arg(g).arg(i));
-            }
-        }
-        first->setEventHandler([this](DISPID id, com::EventArgs &) {
-            if (onEvent)
-                onEvent(id);
-        });
-        host->show();
-        host->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        ASSERT_NO_FATAL_FAILURE(HostedControls::SetUp());
         settle();
-    }
-    void TearDown() override
-    {
-        delete host;
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
     static QWidget *barOf(ole::ControlContainer *c)
     {
         return c->controlWidget()->findChild<QWidget *>(QStringLiteral("lzNavrailBar"));
@@ -82,33 +55,7 @@ protected:
                 return p;
         return nullptr;
     }
-    // A left click through the host window, as long as there is one: a handler may take the window
-    // away between the press and the release.
-    void click(QWidget *w, QPoint at)
-    {
-        const QPoint inHost = w->mapTo(host, at);
-        if (host)
-            QTest::mousePress(host->windowHandle(), Qt::LeftButton, {}, inHost);
-        if (host)
-            QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, inHost);
-    }
-    // A key through the host window to the widget with the focus, as long as there is a window.
-    void key(Qt::Key k)
-    {
-        if (host)
-            QTest::keyPress(host->windowHandle(), k);
-        if (host)
-            QTest::keyRelease(host->windowHandle(), k);
-    }
     static LONG currentGroup(ole::ControlContainer *c) { return currentGroupIndex(c->control<ILzNavrailBar>().get()); }
-};
-
-enum class Target {
-    Control,        // destroyControl() on the bar's own container
-    Container,      // delete of the bar's container
-    Window,         // delete of the host window
-    OtherControl,   // destroyControl() on the second bar's container
-    OtherContainer, // delete of the second bar's container
 };
 
 // Whatever the host takes away inside whichever event, it goes at once or at the next turn of the
@@ -150,52 +97,13 @@ TEST_F(HostedBars, TheHostTakesABarItsContainerOrItsWindowAwayInsideAnEvent)
              key(Qt::Key_Return);
          }},
     };
-    const struct
-    {
-        const char *name;
-        Target target;
-    } targets[] = {
-        {"the bar", Target::Control},
-        {"its container", Target::Container},
-        {"the host window", Target::Window},
-        {"the second bar", Target::OtherControl},
-        {"the second bar's container", Target::OtherContainer},
-    };
     for (const Road &road : roads) {
-        for (const auto &target : targets) {
+        for (const oletest::NamedTarget &target : oletest::targets("bar")) {
             SCOPED_TRACE(testing::Message() << road.name << ": " << target.name);
             if (!host) {
                 ASSERT_NO_FATAL_FAILURE(SetUp());
             }
-            QPointer<QWidget> firstWindow = first->controlWidget();
-            QPointer<QWidget> secondWindow = second->controlWidget();
-            bool done = false;
-            onEvent = [&](DISPID id) {
-                if (id != road.at || done)
-                    return;
-                done = true;
-                switch (target.target) {
-                case Target::Control: first->destroyControl(); break;
-                case Target::Container: delete first; break;
-                case Target::Window: delete host; break;
-                case Target::OtherControl: second->destroyControl(); break;
-                case Target::OtherContainer: delete second; break;
-                }
-            };
-            road.steps();
-            settle();
-            onEvent = nullptr;
-            ASSERT_TRUE(done) << "the event came";
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-            const bool firstGoes = target.target == Target::Control || target.target == Target::Container ||
-                                   target.target == Target::Window;
-            const bool secondGoes = !firstGoes || target.target == Target::Window;
-            EXPECT_EQ(firstWindow.isNull(), firstGoes);
-            EXPECT_EQ(secondWindow.isNull(), secondGoes);
-            EXPECT_EQ(host.isNull(), target.target == Target::Window);
-            EXPECT_EQ(first.isNull(), target.target == Target::Container || target.target == Target::Window);
-            EXPECT_EQ(second.isNull(), target.target == Target::OtherContainer || target.target == Target::Window);
+            ASSERT_NO_FATAL_FAILURE(takeAwayInside(road.at, target.target, road.steps));
             if (!host)
                 continue;
             // The host goes on: a bar still in it opens the group whose header is clicked.
