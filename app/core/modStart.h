@@ -191,7 +191,9 @@ void loadTblGBasis();
 // FangNr, fish species, water, month name, Anzahl, Gewicht. The progress bar is shown while the
 // rows go in (maximum: the number of catches, 1 when there are none) and hidden afterwards.
 // No catch: the box "Keine Einträge für diesen Monat vorhanden !", except during the start-up
-// load. Without a progress bar (nullptr) the rows go in all the same.
+// load; a read that failed is no empty month (the grid holds the rows read before it), and the
+// catch log is told either way whether the month was read whole (plug-in point fangListeGeladen).
+// Without a progress bar (nullptr) the rows go in all the same.
 void loadTblFList(forms::ListGrid &tblFList, QProgressBar *pb);
 
 // The catch log window lives on the catch side, which this module does not know; the start-up

@@ -99,7 +99,11 @@ void loadTblFList(forms::ListGrid &tblFList, QProgressBar *pb)
     // A month whose reading failed is no empty month.
     const bool keine = zeilen.empty() && gelesen;
     // What was read, also when a row failed; an empty month empties the grid.
-    t.step([&] { tblFList.setRows(std::move(zeilen)); });
+    const bool gesetzt = t.step([&] { tblFList.setRows(std::move(zeilen)); });
+    // The catch log learns whether its grid holds the whole month: the rows read before a failure
+    // are not the month's count.
+    if (const auto &geladen = core::einstiege().fangListeGeladen)
+        geladen(offen && gelesen && gesetzt);
     if (keine && offen && !gv().blnStartLaden)
         t.step([&] {
             forms::MsgBox(QStringLiteral("Keine Einträge für diesen Monat vorhanden !"),

@@ -174,6 +174,9 @@ struct Einstiege
     // The catch log's grid tblFList, which the start-up load fills (modStart::loadTblFList).
     // Empty: the load reports error 91.
     GridZugriff fangListe;
+    // What to tell the catch log once modStart::loadTblFList has filled its grid: vollstaendig is
+    // false when the read of the month failed (the grid then holds what was read before).
+    std::function<void(bool vollstaendig)> fangListeGeladen;
     // The category window's grid tblKatego (KategoNr, name), the program's list of the categories
     // (modStart::loadTblKatego, loadcboKatego). Empty: the load reports error 91.
     GridZugriff kategoListe;

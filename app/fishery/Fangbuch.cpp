@@ -142,20 +142,25 @@ Fangbuch::Fangbuch()
     Label2 = forms::label(QStringLiteral("Label2"), QStringLiteral("Fangbucheintr. f. Monat:"), Frame1);
     Label3 = forms::label(QStringLiteral("Label3"), QStringLiteral("Einträge i. Tabelle:"), Frame1);
     lblAnzahl = forms::label(QStringLiteral("lblAnzahl"), QString(), Frame1);
-    forms::followRowCount(lblAnzahl, tblFList->top());
+    connect(&tblFList->top(), &forms::GridList::rowCountChanged, this, [this] { zeigeAnzahl(); });
     lblGesAnz = forms::label(QStringLiteral("lblGesAnz"), QString(), Frame1);
     pb = new QProgressBar(Frame1);
     pb->setObjectName(QStringLiteral("pb"));
     pb->setVisible(false);
 
+    // The two counts one above the other: either may read "unvollständig", and both of them
+    // beside the month would not fit the window's start size.
+    auto *zahlen = new QGridLayout;
+    const Qt::Alignment vorZahl = Qt::AlignRight | Qt::AlignVCenter;
+    zahlen->addWidget(Label1, 0, 0, vorZahl);
+    zahlen->addWidget(lblGesAnz, 0, 1);
+    zahlen->addWidget(Label3, 1, 0, vorZahl);
+    zahlen->addWidget(lblAnzahl, 1, 1);
     auto *kopf = new QHBoxLayout;
     kopf->addWidget(Label2);
     kopf->addWidget(cboSelMonat);
     kopf->addStretch(1);
-    kopf->addWidget(Label1);
-    kopf->addWidget(lblGesAnz);
-    kopf->addWidget(Label3);
-    kopf->addWidget(lblAnzahl);
+    kopf->addLayout(zahlen);
     auto *tabelle = new QVBoxLayout(Frame1);
     tabelle->addLayout(kopf);
     tabelle->addWidget(tblFList, 1);
@@ -203,7 +208,7 @@ void Fangbuch::Form_Load()
     modFAuswert::loadcboFJahr(*cboFJahr);
     cboFJahr->setCurrentText(QString::number(gv().intJahr));
     cboSelMonat->setCurrentText(gv().strMonat);
-    lblAnzahl->setText(QString::number(tblFList->rowCount()));
+    zeigeAnzahl();
     ZeigeGesamtzahl();
 }
 
@@ -211,7 +216,7 @@ void Fangbuch::Form_Activate()
 {
     if (aendertFang())
         return; // the loaded catch stays as it is
-    lblAnzahl->setText(QString::number(tblFList->rowCount()));
+    zeigeAnzahl();
     ZeigeGesamtzahl();
     modStart::loadcboFArt(*cboFArt);
     modStart::loadcboGName(*cboGName);
@@ -236,6 +241,21 @@ void Fangbuch::ZeigeGesamtzahl()
         fehlgeschlageneZaehlung_ = stand;
     else
         fehlgeschlageneZaehlung_.reset();
+}
+
+void Fangbuch::setzeUnvollstaendig(bool unvollstaendig)
+{
+    unvollstaendig_ = unvollstaendig;
+    zeigeAnzahl();
+}
+
+void Fangbuch::zeigeAnzahl()
+{
+    // A catch saved or deleted meanwhile leaves a list that failed incomplete.
+    const QString text = unvollstaendig_ ? modRun::Unvollstaendig : QString::number(tblFList->rowCount());
+    // Set only when changed: a list filled row by row does not lay out the label each time.
+    if (lblAnzahl->text() != text)
+        lblAnzahl->setText(text);
 }
 
 void Fangbuch::LeereFangFelder()
@@ -453,6 +473,7 @@ void RegistriereFangbuch()
 {
     auto &e = core::einstiege();
     e.fangListe = []() -> forms::ListGrid & { return *forms::form<Fangbuch>().tblFList; };
+    e.fangListeGeladen = [](bool vollstaendig) { forms::form<Fangbuch>().setzeUnvollstaendig(!vollstaendig); };
     core::RegistriereFenster(
         navigation::Fangbuch.key, [] { return &FangbuchFenster(); }, [] { return forms::loadedForm<Fangbuch>(); });
     auto &b = e.bereiche;

@@ -48,7 +48,7 @@ public:
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;
-    QLabel *lblAnzahl; // rows in the grid
+    QLabel *lblAnzahl; // rows in the grid, or "unvollständig"
     QLabel *lblGesAnz; // catches of the year in cboFJahr
     QProgressBar *pb;
     QToolBar *Toolbar1;
@@ -73,6 +73,10 @@ public:
     // the user's choice in the two boxes does; nothing happens when they are shown already.
     void ZeigeMonat(int jahr, int monat);
 
+    // The read of the month in the grid failed: the count of its rows shows "unvollständig", not
+    // the rows read before the failure, until a month is read whole. Set by each load of the grid.
+    void setzeUnvollstaendig(bool unvollstaendig);
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -90,6 +94,9 @@ private:
     void Loeschen();
     // Reloads the grid for the chosen year and month and restores the program-wide ones.
     void WechsleAnzeige(bool jahrGewechselt);
+    // The count beside the grid: its rows, or "unvollständig".
+    void zeigeAnzahl();
+    bool unvollstaendig_ = false;
     // The year's count in lblGesAnz, as the load and each activation show it. A count that failed
     // is not read again for the same year and catch data while the window stays shown: the
     // load's failure is the first activation's too, and the error box is shown once. Hidden

@@ -338,7 +338,8 @@ QString Ermittle_DSAnzahl(bool *fehler)
     });
     if (fehler)
         *fehler = !gelesen;
-    return ergebnis;
+    // A count that failed is no count of 0.
+    return gelesen ? ergebnis : modRun::Unvollstaendig;
 }
 
 qint32 ErmittleFischNr(const QString &name, bool *fehler)

@@ -43,8 +43,8 @@ void LeereFangFelder();
 // lookup of species or water fails (the database in use by another program), only its error
 // box, and false.
 bool PruefeFangEingabe();
-// Number of catches of the year in cboFJahr, as text ("0" for none). fehler, when given, tells
-// whether the read failed (the error box has told).
+// Number of catches of the year in cboFJahr, as text ("0" for none); "unvollständig" when the
+// read failed (the error box has told), which fehler, when given, tells too.
 QString Ermittle_DSAnzahl(bool *fehler = nullptr);
 
 // Name <-> number of fish species and waters: an unknown name gives 0, an unknown number "". A

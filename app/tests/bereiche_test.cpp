@@ -85,6 +85,7 @@ TEST_F(Bereiche, TheProgramFillsEveryPlugInPoint)
     // The entries of Einstiege itself besides its structs and the window table.
     const Eintrag einstiege[] = {
         {"fangListe", gefuellt(e.fangListe)},
+        {"fangListeGeladen", gefuellt(e.fangListeGeladen)},
         {"kategoListe", gefuellt(e.kategoListe)},
     };
     // Every entry is a std::function, and every std::function has one size whatever it calls.

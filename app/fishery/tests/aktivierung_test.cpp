@@ -1,5 +1,6 @@
 // A read that fails when the catch log is shown, as the user meets it: logged in through the login
-// window, the areas chosen in the navigation bar of the main window, the main window closed.
+// window, the areas chosen in the navigation bar of the main window, the main window closed; and
+// what the catch log shows of a month or a year's count whose read failed.
 #include "fishery/Fangauswertung.h"
 #include "fishery/Fangbuch.h"
 
@@ -13,6 +14,8 @@
 #include "testsupport/today.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +119,126 @@ TEST_F(FangbuchBeschaedigt, AFailedCountShowsItsBoxOnceAndTheProgramGoesOn)
     EXPECT_FALSE(forms::isLoaded<Fangbuch>());
     EXPECT_FALSE(gv().dbDaten.IsOpen());
     EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+}
+
+// The box of a read that failed in routine routine of module modul.
+QString lesefehler(const char *modul, const char *routine)
+{
+    return QStringLiteral("Unvorhergesehener Fehler in Modul: %1 / Routine: %2 !"
+                          "\n\rBeschreibung: Unerkanntes Datenbankformat.")
+        .arg(QLatin1String(modul), QLatin1String(routine));
+}
+
+// The user's choice of the entry text in a box of the catch log.
+void waehle(QComboBox *cbo, const QString &text)
+{
+    const int i = cbo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    cbo->setCurrentIndex(i);
+    emit cbo->activated(i);
+}
+
+// Two catches of last June, and 1,000 each of this year's May, June and July, stored month by
+// month. One leaf page in the middle of table Fang or of its index by year and month is damaged
+// by the test: the read of this June, the month the catch log lists first, meets it either way;
+// those of this May and of last June do not. The year's count reads the index alone.
+class FangbuchLesefehler : public apptest::MainTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_navrail->registriert()) << "navigation bar library not registered";
+        MainTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const int jahr = testsupport::Heute.year();
+        sql("UPDATE System SET FJahr = ?", {jahr});
+        sql("INSERT INTO Fisch (FName) VALUES ('Hecht')");
+        sql("INSERT INTO Gewaesser (GName) VALUES ('Baggersee')");
+        sql("INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) "
+            "VALUES (?, 6, 1, 1, '', 1, 100), (?, 6, 1, 1, '', 1, 100)",
+            {jahr - 1, jahr - 1});
+        sql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+            "INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) "
+            "SELECT ?, 5 + i / 1000, 1, 1, '', 1, 100 FROM n",
+            {jahr});
+        modMain::RegistriereKern();
+        fishery::RegistriereFangbuch();
+        fishery::RegistriereFangauswertung();
+    }
+    void beschaedige(const char *seite)
+    {
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QLatin1String(seite)), 0);
+    }
+    static QStringList zahlen(const Fangbuch &f) { return {f.lblAnzahl->text(), f.lblGesAnz->text()}; }
+};
+
+// The rows read of a month before its read failed are not its count, nor is a count that failed
+// 0: "Einträge i. Tabelle" and "Anzahl [gesamt]" say "unvollständig", whole at each size of the
+// main window, until a month (a year) is read whole. The catch log makes no print-out or file.
+TEST_F(FangbuchLesefehler, AMonthOrYearCountThatFailedToReadShowsNoFigure)
+{
+    const QString monatFehlt = lesefehler("modStart", "loadTblFList");
+    const QString jahrFehlt = lesefehler("modFangbuch", "Ermittle_DSAnzahl");
+    const struct
+    {
+        const char *seite;
+        QStringList anmeldung; // the boxes of the login (the count is read as the window loads)
+        const char *gesamt;    // "Anzahl [gesamt]" of this year
+    } faelle[] = {
+        {"Fang", {monatFehlt}, "3000"},
+        {"Fang_JahrMonat", {jahrFehlt, monatFehlt}, "unvollständig"},
+    };
+    const QString jahr = QString::number(testsupport::Heute.year());
+    const QString vorjahr = QString::number(testsupport::Heute.year() - 1);
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.seite);
+        beschaedige(fall.seite);
+        meldeAn(QStringLiteral("Verwalter"), QStringLiteral("angeln"), apptest::Hauptfenstergroessen[0], QString());
+        QApplication::processEvents();
+        Fangbuch *f = forms::loadedForm<Fangbuch>();
+        ASSERT_TRUE(f && f->isVisible());
+        QStringList texte;
+        for (std::size_t i = 0; i < boxes.count(); ++i)
+            texte << boxes.boxes()[i].text;
+        EXPECT_EQ(texte, fall.anmeldung);
+        // Rows of June were read before the failure.
+        EXPECT_GT(f->tblFList->rowCount(), 0);
+        EXPECT_LT(f->tblFList->rowCount(), 1000);
+        EXPECT_EQ(zahlen(*f), QStringList({"unvollständig", fall.gesamt}));
+        for (const QSize &groesse : apptest::Hauptfenstergroessen) {
+            apptest::setzeHauptfenstergroesse(groesse);
+            EXPECT_EQ(apptest::verdeckt(*f), std::vector<std::string>{}) << "the word shows whole";
+        }
+
+        // May, read whole, has its count; June, chosen again, fails again.
+        boxes.clear();
+        waehle(f->cboSelMonat, QStringLiteral("Mai"));
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        EXPECT_EQ(zahlen(*f), QStringList({"1000", fall.gesamt}));
+        waehle(f->cboSelMonat, QStringLiteral("Juni"));
+        ASSERT_EQ(boxes.count(), 1u) << apptest::texte(boxes);
+        EXPECT_EQ(boxes.last().text, monatFehlt);
+        EXPECT_GT(f->tblFList->rowCount(), 0);
+        EXPECT_EQ(zahlen(*f), QStringList({"unvollständig", fall.gesamt}));
+
+        // Last year, read whole, has both figures; this year, chosen again, fails again.
+        boxes.clear();
+        waehle(f->cboFJahr, vorjahr);
+        EXPECT_EQ(boxes.count(), 0u) << apptest::texte(boxes);
+        EXPECT_EQ(zahlen(*f), QStringList({"2", "2"}));
+        waehle(f->cboFJahr, jahr);
+        EXPECT_EQ(boxes.count(), fall.anmeldung.size()) << apptest::texte(boxes);
+        for (const QString &text : fall.anmeldung)
+            EXPECT_EQ(boxes.count(text), 1u) << text.toStdString();
+        boxes.clear();
+        EXPECT_EQ(zahlen(*f), QStringList({"unvollständig", fall.gesamt}));
+
+        TearDown();
+        SetUp();
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
