@@ -1,11 +1,9 @@
 include(GoogleTest)
 
-# The environment of every test: headless, and under the
-# sanitizers the leak checker's suppressions for third-party libraries.
+# The environment of every test: headless. One value only: the test discovery hands the
+# properties on through a command line, where a list would fall apart into loose words (and take
+# the timeout and labels with it). The leak checker's suppressions come from scripts/test.sh.
 set(TV_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-if(TORVANA_SANITIZE)
-  list(APPEND TV_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
-endif()
 
 # tv_add_test(<name> [WINDOW] SOURCES <files...> LIBS <targets...>
 #             [INCLUDES <dirs...>] [DEFINITIONS <defs...>] [DEPENDS <targets...>])
