@@ -158,9 +158,11 @@ protected:
             }
         };
         steps();
+        // An event raised as the focus moves into the calendar comes in the window system's time.
+        const bool came = QTest::qWaitFor([&] { return destroyed; });
         settle();
         onEvent = nullptr;
-        ASSERT_TRUE(destroyed) << "the event came";
+        ASSERT_TRUE(came) << "the event came";
         EXPECT_EQ(container->controlWidget(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dying.isNull()) << "the window went with its control";

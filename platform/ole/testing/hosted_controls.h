@@ -159,9 +159,11 @@ protected:
             takeAway(target);
         };
         steps();
+        // An event raised as the focus moves between windows comes in the window system's time.
+        const bool came = QTest::qWaitFor([&] { return done; });
         settle();
         onEvent = nullptr;
-        ASSERT_TRUE(done) << "the event came";
+        ASSERT_TRUE(came) << "the event came";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         const bool secondGoes = !firstGoes(target) || target == Target::Window;
