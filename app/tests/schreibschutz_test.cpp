@@ -103,14 +103,6 @@ protected:
         return befund;
     }
 
-    void klickeKnopf(QToolBar *leiste, const char *key)
-    {
-        QAction *a = leiste->findChild<QAction *>(QString::fromLatin1(key));
-        ASSERT_TRUE(a) << key;
-        QWidget *w = leiste->widgetForAction(a);
-        ASSERT_TRUE(w && w->isVisible()) << key;
-        klicke(w, w->rect().center());
-    }
     static void tippe(QLineEdit *feld, const QString &text)
     {
         feld->setFocus();

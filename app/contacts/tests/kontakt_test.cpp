@@ -485,6 +485,24 @@ TEST_F(Editor, ATwoDigitYearTypedInADateFieldFollowsTheProgramsCenturyRule)
     }
 }
 
+namespace {
+
+// The editor's three date fields: caption, field, and the column that stores it.
+struct Datumsspalte
+{
+    const char *feld;
+    contacts::Datumsfeld *Kontakt::*datum;
+    dao::Sql abfrage;
+    const char *spalte;
+};
+const Datumsspalte datumsfelder[] = {
+    {"Geb. - Datum", &Kontakt::txtGebDat, "SELECT GebDatum FROM Kontakt WHERE KNr = ?", "GebDatum"},
+    {"Aufn.- Datum", &Kontakt::txtEintritt, "SELECT Eintritt FROM Mitglied WHERE KNr = ?", "Eintritt"},
+    {"Austrittsdatum", &Kontakt::txtAustritt, "SELECT Austritt FROM Mitglied WHERE KNr = ?", "Austritt"},
+};
+
+} // namespace
+
 TEST_F(Editor, ADayTypedThatDoesNotExistIsAnInputErrorAndNothingIsWritten)
 {
     // Day and month as the user types them into the date-edit control: Home, then digits over
@@ -493,19 +511,7 @@ TEST_F(Editor, ADayTypedThatDoesNotExistIsAnInputErrorAndNothingIsWritten)
     sql("UPDATE Kontakt SET GebDatum = ? WHERE KNr = 1", {dao::ToOleDate(tag30Juni)});
     sql("UPDATE Mitglied SET Eintritt = ?, Austritt = ? WHERE KNr = 1",
         {dao::ToOleDate(tag30Juni), dao::ToOleDate(tag30Juni)});
-    struct Fall
-    {
-        const char *feld;
-        contacts::Datumsfeld *Kontakt::*datum;
-        dao::Sql abfrage;
-        const char *spalte;
-    };
-    const Fall faelle[] = {
-        {"Geb. - Datum", &Kontakt::txtGebDat, "SELECT GebDatum FROM Kontakt WHERE KNr = ?", "GebDatum"},
-        {"Aufn.- Datum", &Kontakt::txtEintritt, "SELECT Eintritt FROM Mitglied WHERE KNr = ?", "Eintritt"},
-        {"Austrittsdatum", &Kontakt::txtAustritt, "SELECT Austritt FROM Mitglied WHERE KNr = ?", "Austritt"},
-    };
-    for (const Fall &f : faelle) {
+    for (const Datumsspalte &f : datumsfelder) {
         SCOPED_TRACE(f.feld);
         boxes.clear();
         bearbeite(1, 1, [&](Kontakt &k) {
@@ -539,19 +545,7 @@ TEST_F(Editor, ADayTypedThatDoesNotExistIsAnInputErrorAndNothingIsWritten)
 TEST_F(Editor, AnEmptiedDateFieldIsNoDateWhereverTheFocusIs)
 {
     const double austritt = dao::ToOleDate(QDate(2026, 12, 31));
-    struct Fall
-    {
-        const char *feld;
-        contacts::Datumsfeld *Kontakt::*datum;
-        dao::Sql abfrage;
-        const char *spalte;
-    };
-    const Fall faelle[] = {
-        {"Geb. - Datum", &Kontakt::txtGebDat, "SELECT GebDatum FROM Kontakt WHERE KNr = ?", "GebDatum"},
-        {"Aufn.- Datum", &Kontakt::txtEintritt, "SELECT Eintritt FROM Mitglied WHERE KNr = ?", "Eintritt"},
-        {"Austrittsdatum", &Kontakt::txtAustritt, "SELECT Austritt FROM Mitglied WHERE KNr = ?", "Austritt"},
-    };
-    for (const Fall &f : faelle) {
+    for (const Datumsspalte &f : datumsfelder) {
         for (const bool fokusWeg : {false, true}) {
             SCOPED_TRACE(f.feld);
             SCOPED_TRACE(fokusWeg ? "focus moved first" : "focus in the field");
@@ -585,7 +579,7 @@ TEST_F(Editor, AnEmptiedDateFieldIsNoDateWhereverTheFocusIs)
     }
 
     // A day left without month and year: refused, the box names the field, nothing is written.
-    for (const Fall &f : faelle) {
+    for (const Datumsspalte &f : datumsfelder) {
         SCOPED_TRACE(f.feld);
         sql("UPDATE Mitglied SET Eintritt = ?, Austritt = ? WHERE KNr = 1",
             {dao::ToOleDate(QDate(1990, 4, 1)), austritt});

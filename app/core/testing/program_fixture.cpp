@@ -14,6 +14,7 @@
 #include "common/testing/cut_controls.h"
 #include "forms/form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -76,6 +77,16 @@ void ProgramTest::klicke(QWidget *widget, QPoint lokal, bool doppelt, Qt::MouseB
     else
         QTest::mouseClick(ziel, knopf, {}, q);
     QApplication::processEvents();
+}
+
+void ProgramTest::klickeKnopf(QToolBar *leiste, const char *key)
+{
+    ASSERT_TRUE(leiste);
+    QAction *a = leiste->findChild<QAction *>(QString::fromLatin1(key));
+    ASSERT_TRUE(a) << key;
+    QWidget *w = leiste->widgetForAction(a);
+    ASSERT_TRUE(w && w->isVisible()) << key;
+    klicke(w, w->rect().center());
 }
 
 void MainTest::sql(dao::Sql text, const QVariantList &params)

@@ -27,6 +27,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,8 @@ protected:
     // Mouse input through the top-level window that shows the widget, at the widget's position
     // (a click, or a double-click).
     static void klicke(QWidget *widget, QPoint lokal, bool doppelt = false, Qt::MouseButton knopf = Qt::LeftButton);
+    // A click on the shown button of a toolbar's action, by its key ("tbSpeichern").
+    static void klickeKnopf(QToolBar *leiste, const char *key);
 
     // Every box must be scripted or looked at; boxes.expectUncheckedBoxes() lets a test cause
     // boxes it does not check.

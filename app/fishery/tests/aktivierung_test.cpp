@@ -56,30 +56,48 @@ private:
     int tiefe_ = 0;
 };
 
-// The catches of this year, in January to March (the month the catch log lists first, June, has
-// none); one leaf page of the index by year and month damaged, the table itself readable. The
-// year's count reads that index and fails; the month's list does not meet the page.
-class FangbuchBeschaedigt : public apptest::MainTest
+// The whole program with the catch log and the evaluation, in this year, with one species
+// ('Hecht', 1) and one water ('Baggersee', 1); the catches are the fixture's own.
+class FangbuchGrosseJahre : public apptest::MainTest
 {
 protected:
+    int diesesJahr = 0;
+
     void SetUp() override
     {
         ASSERT_TRUE(g_navrail->registriert()) << "navigation bar library not registered";
         MainTest::SetUp();
         if (HasFatalFailure())
             return;
-        const int jahr = testsupport::Heute.year();
-        sql("UPDATE System SET FJahr = ?", {jahr});
+        diesesJahr = testsupport::Heute.year();
+        sql("UPDATE System SET FJahr = ?", {diesesJahr});
         sql("INSERT INTO Fisch (FName) VALUES ('Hecht')");
         sql("INSERT INTO Gewaesser (GName) VALUES ('Baggersee')");
-        sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-            "INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) "
-            "SELECT ?, 1 + i % 3, 1, 1, '', 1, 100 FROM n",
-            {jahr});
-        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QStringLiteral("Fang_JahrMonat")), 0);
+        ASSERT_NO_FATAL_FAILURE(legeFaengeAn());
         modMain::RegistriereKern();
         fishery::RegistriereFangbuch();
         fishery::RegistriereFangauswertung();
+    }
+    virtual void legeFaengeAn() = 0;
+    void beschaedige(const char *seite)
+    {
+        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QLatin1String(seite)), 0);
+    }
+};
+
+// The catches of this year, in January to March (the month the catch log lists first, June, has
+// none); one leaf page of the index by year and month damaged, the table itself readable. The
+// year's count reads that index and fails; the month's list does not meet the page.
+class FangbuchBeschaedigt : public FangbuchGrosseJahre
+{
+protected:
+    void legeFaengeAn() override
+    {
+        sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) "
+            "SELECT ?, 1 + i % 3, 1, 1, '', 1, 100 FROM n",
+            {diesesJahr});
+        beschaedige("Fang_JahrMonat");
     }
 };
 
@@ -142,33 +160,18 @@ void waehle(QComboBox *cbo, const QString &text)
 // month. One leaf page in the middle of table Fang or of its index by year and month is damaged
 // by the test: the read of this June, the month the catch log lists first, meets it either way;
 // those of this May and of last June do not. The year's count reads the index alone.
-class FangbuchLesefehler : public apptest::MainTest
+class FangbuchLesefehler : public FangbuchGrosseJahre
 {
 protected:
-    void SetUp() override
+    void legeFaengeAn() override
     {
-        ASSERT_TRUE(g_navrail->registriert()) << "navigation bar library not registered";
-        MainTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        const int jahr = testsupport::Heute.year();
-        sql("UPDATE System SET FJahr = ?", {jahr});
-        sql("INSERT INTO Fisch (FName) VALUES ('Hecht')");
-        sql("INSERT INTO Gewaesser (GName) VALUES ('Baggersee')");
         sql("INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) "
             "VALUES (?, 6, 1, 1, '', 1, 100), (?, 6, 1, 1, '', 1, 100)",
-            {jahr - 1, jahr - 1});
+            {diesesJahr - 1, diesesJahr - 1});
         sql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
             "INSERT INTO Fang (FangJahr, FangMonat, FischNr, GNr, Notiz, Anzahl, Gewicht) "
             "SELECT ?, 5 + i / 1000, 1, 1, '', 1, 100 FROM n",
-            {jahr});
-        modMain::RegistriereKern();
-        fishery::RegistriereFangbuch();
-        fishery::RegistriereFangauswertung();
-    }
-    void beschaedige(const char *seite)
-    {
-        ASSERT_GT(daotest::beschaedigeBlattseite(dbPfad(), modStart::Verbindung, QLatin1String(seite)), 0);
+            {diesesJahr});
     }
     static QStringList zahlen(const Fangbuch &f) { return {f.lblAnzahl->text(), f.lblGesAnz->text()}; }
 };

@@ -75,13 +75,6 @@ protected:
         ASSERT_TRUE(forms::form<Main>().isVisible());
         boxes.clear();
     }
-    // A click on a toolbar button.
-    void klickeKnopf(QToolBar *leiste, const char *key)
-    {
-        QAction *a = leiste->findChild<QAction *>(QString::fromLatin1(key));
-        ASSERT_NE(a, nullptr) << key;
-        klicke(leiste->widgetForAction(a), QPoint(5, 5));
-    }
     void tick(QCheckBox *box) { klicke(box, QPoint(6, box->height() / 2)); }
     // Picks an entry of a pick list with the keyboard.
     static void waehle(QComboBox *box, const QString &text)

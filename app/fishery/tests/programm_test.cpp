@@ -64,14 +64,6 @@ protected:
         boxes.clear();
     }
 
-    void klickeKnopf(QToolBar *leiste, const char *key)
-    {
-        QAction *a = leiste->findChild<QAction *>(QString::fromLatin1(key));
-        ASSERT_TRUE(a) << key;
-        QWidget *w = leiste->widgetForAction(a);
-        ASSERT_TRUE(w && w->isVisible()) << key;
-        klicke(w, w->rect().center());
-    }
     static void waehle(QComboBox *cbo, const QString &text)
     {
         const int i = cbo->findText(text);
